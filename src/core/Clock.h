@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QDateTime>
+
+#include <chrono>
+
+namespace lumora {
+
+// Time as the program sees it. Everything that waits or reads the time takes
+// a Clock, so tests can run a 30-second re-check in microseconds.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const = 0;
+    qint64 nowMs() const { return now().toMSecsSinceEpoch(); }
+    // Completes after `duration` of this clock's time.
+    virtual QCoro::Task<> sleep(std::chrono::milliseconds duration) = 0;
+
+    // The wall clock with real timers on the event loop.
+    static Clock &system();
+};
+
+class SystemClock final : public Clock {
+public:
+    QDateTime now() const override;
+    QCoro::Task<> sleep(std::chrono::milliseconds duration) override;
+};
+
+} // namespace lumora

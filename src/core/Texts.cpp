@@ -1,0 +1,25 @@
+#include "core/Texts.h"
+
+#include <QLocale>
+
+namespace lumora {
+
+namespace {
+AppLocale g_locale = AppLocale::En;
+}
+
+AppLocale systemAppLocale()
+{
+    return QLocale::system().language() == QLocale::Chinese ? AppLocale::Zh : AppLocale::En;
+}
+
+AppLocale appLocale() { return g_locale; }
+void setAppLocale(AppLocale locale) { g_locale = locale; }
+QString appLocaleCode() { return g_locale == AppLocale::Zh ? QStringLiteral("zh") : QStringLiteral("en"); }
+
+QString pickText(const TextPair &pair)
+{
+    return QString::fromUtf8(g_locale == AppLocale::Zh ? pair.zh : pair.en);
+}
+
+} // namespace lumora
