@@ -1,0 +1,2 @@
+lumora_add_test(log AREA core)
+lumora_add_test(basics AREA core)
