@@ -2,14 +2,13 @@
 
 namespace lumora {
 
-QJsonObject PageInfo::toJson() const
+OrderedJson PageInfo::toJson() const
 {
-    // Qt sorts object keys; the stored order "type", "pageTitle",
-    // "pageSubTitle", "id" carries no meaning for any reader.
-    return QJsonObject{{QStringLiteral("type"), type},
-                       {QStringLiteral("pageTitle"), pageTitle},
-                       {QStringLiteral("pageSubTitle"), pageSubTitle},
-                       {QStringLiteral("id"), id}};
+    return OrderedJson()
+        .add(QStringLiteral("type"), type)
+        .add(QStringLiteral("pageTitle"), pageTitle)
+        .add(QStringLiteral("pageSubTitle"), pageSubTitle)
+        .add(QStringLiteral("id"), id);
 }
 
 PageInfo PageInfo::fromJson(const QJsonObject &json)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/OrderedJson.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -12,7 +14,9 @@ struct PageInfo {
     QString pageSubTitle;
     QString id;
 
-    QJsonObject toJson() const;
+    // "type", "pageTitle", "pageSubTitle", "id" in this order (converts to
+    // QJsonObject where the order does not matter, e.g. route parameters).
+    OrderedJson toJson() const;
     // Each missing or non-text key reads as the empty text.
     static PageInfo fromJson(const QJsonObject &json);
 

@@ -1,0 +1,265 @@
+// sync_bench: a forced synchronisation into an empty store, timed by phase.
+//
+//   sync_bench                      fake Subsonic server on loopback (100,000 songs)
+//   sync_bench --server URL --kind subsonic|navidrome|jellyfin|emby|audioStation
+//              --user U --password P [--data DIR]
+//   sync_bench --start-supysonic [--tracks N]   the tests' supysonic with its token front
+//
+// Prints one "name: value unit" a line.
+#include "core/Clock.h"
+#include "core/Enums.h"
+#include "core/EventBus.h"
+#include "core/Log.h"
+#include "core/db/Database.h"
+#include "core/db/LocalLibraryQueries.h"
+#include "core/db/Statement.h"
+#include "core/settings/CredentialStore.h"
+#include "core/settings/MemoryCredentialBackend.h"
+#include "core/settings/PreferenceStore.h"
+#include "core/settings/SettingsStore.h"
+#include "server/ServerApiRegistry.h"
+#include "server/http/HttpClient.h"
+#include "server/login/LoginFlow.h"
+#include "server/quickconnect/QuickConnectResolver.h"
+#include "server/sync/LibrarySync.h"
+#include "support/SupysonicServer.h"
+#include "support/SyncFakeSubsonic.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace lumora;
+
+namespace {
+
+double peakMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+void line(const char *name, double value, const char *unit = "")
+{
+    std::printf("%s: %.1f%s%s\n", name, value, *unit ? " " : "", unit);
+    std::fflush(stdout);
+}
+
+void line(const char *name, const QString &value)
+{
+    std::printf("%s: %s\n", name, qPrintable(value));
+    std::fflush(stdout);
+}
+
+int rows(const Database &db, const char *table)
+{
+    Statement st = db.prepare(QStringLiteral("select count(*) from ") + QString::fromLatin1(table));
+    return st.next() ? int(st.integer(0)) : -1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({"server", "Server address (default: a fake Subsonic server on loopback).", "url"});
+    parser.addOption({"kind", "subsonic, navidrome, jellyfin, emby or audioStation.", "kind", "subsonic"});
+    parser.addOption({"user", "User name.", "name", "bench"});
+    parser.addOption({"password", "Password.", "password", "bench"});
+    parser.addOption({"data", "Folder for the store (kept); default a temporary one.", "dir"});
+    parser.addOption({"songs", "Songs of the fake server.", "n", "100000"});
+    parser.addOption({"albums", "Albums of the fake server.", "n", "10000"});
+    parser.addOption({"artists", "Artists of the fake server.", "n", "3000"});
+    parser.addOption({"playlists", "Playlists of the fake server.", "n", "200"});
+    parser.addOption({"playlist-songs", "Songs per playlist of the fake server.", "n", "50"});
+    parser.addOption({"log", "Write the app log into the data folder."});
+    parser.addOption({"start-supysonic", "Start the tests' supysonic server and use it."});
+    parser.addOption({"tracks", "Tracks of the started supysonic library.", "n", "8"});
+    parser.process(app);
+
+    const auto kind = enumFromName<ServerKind>(parser.value("kind"));
+    if (!kind) {
+        std::fprintf(stderr, "unknown kind: %s\n", qPrintable(parser.value("kind")));
+        return 2;
+    }
+    QTemporaryDir temp;
+    const QString dataDir = parser.isSet("data") ? QDir(parser.value("data")).absolutePath() : temp.path();
+    QDir().mkpath(dataDir);
+    std::unique_ptr<Logger> logger;
+    if (parser.isSet("log")) {
+        logger = std::make_unique<Logger>(dataDir);
+        installLogger(logger.get());
+    }
+
+    // The fake server, when no real one is named.
+    std::unique_ptr<test::SyncFakeSubsonic> fake;
+    QString serverUrl = parser.value("server");
+    QString user = parser.value("user");
+    QString password = parser.value("password");
+    std::unique_ptr<test::SupysonicServer> supysonic;
+    if (parser.isSet("start-supysonic")) {
+        const QString reason = test::SupysonicServer::unavailableReason();
+        if (!reason.isEmpty()) {
+            std::fprintf(stderr, "supysonic cannot run: %s\n", qPrintable(reason));
+            return 1;
+        }
+        supysonic = std::make_unique<test::SupysonicServer>();
+        QList<test::SupysonicTrack> tracks = test::SupysonicServer::defaultTracks();
+        for (int i = int(tracks.size()); i < parser.value("tracks").toInt(); ++i)
+            tracks << test::SupysonicTrack{QStringLiteral("Bench/Album %1/%2 Track.mp3").arg(i / 10).arg(i),
+                                           QStringLiteral("Track %1").arg(i), QStringLiteral("Bench"),
+                                           QStringLiteral("Album %1").arg(i / 10), {}, i % 10 + 1, 1, 2020,
+                                           {}, {}, 0.2, 300 + i};
+        supysonic->setTracks(tracks);
+        QElapsedTimer started;
+        started.start();
+        if (!supysonic->start(60000)) {
+            std::fprintf(stderr, "supysonic: %s\n", qPrintable(supysonic->errorText()));
+            return 1;
+        }
+        line("supysonic_start_ms", double(started.elapsed()), "ms");
+        serverUrl = supysonic->url().toString();
+        user = supysonic->userName();
+        password = supysonic->password();
+    }
+    QElapsedTimer wall;
+    wall.start();
+    if (serverUrl.isEmpty()) {
+        fake = std::make_unique<test::SyncFakeSubsonic>(user, password);
+        fake->setLibrary(test::FakeSubsonicLibrary::generate(parser.value("songs").toInt(),
+                                                             parser.value("albums").toInt(),
+                                                             parser.value("artists").toInt(),
+                                                             parser.value("playlists").toInt(),
+                                                             parser.value("playlist-songs").toInt(), 42, 3));
+        if (!fake->listen()) {
+            std::fprintf(stderr, "fake server did not start\n");
+            return 1;
+        }
+        serverUrl = fake->baseUrl().toString();
+        line("fake_library_ms", double(wall.elapsed()), "ms");
+        line("fake_library_peak_rss", peakMb(), "MB");
+    }
+    line("server", serverUrl);
+    line("data", dataDir);
+
+    PreferenceStore preferences(QDir(dataDir).filePath("preferences.ini"));
+    (void)preferences.open();
+    CredentialStore credentials(std::make_unique<MemoryCredentialBackend>());
+    QCoro::waitFor(credentials.load());
+    SettingsStore settings(preferences, credentials);
+    settings.loadAllSettings();
+    Database db(dataDir);
+    if (!db.open()) {
+        std::fprintf(stderr, "database: %s\n", qPrintable(db.lastError()));
+        return 1;
+    }
+    LocalLibraryQueries library(db, [&settings] { return settings.serverConfig().apiType; });
+    EventBus bus;
+    QNetworkAccessManager network;
+
+    ServerApiContext context;
+    context.network = &network;
+    context.loadLoginInfo = [&settings] { return settings.serverConfig().loginInfo.toVariantMap(); };
+    context.saveLoginInfo = [&settings](const QVariantMap &info) {
+        settings.serverConfig().loginInfo = QJsonObject::fromVariantMap(info);
+        settings.saveServerConfig();
+    };
+    context.transcodeFormat = [&settings] { return settings.transformSettings().transcodeFormat; };
+    ServerApiRegistry registry(context, [&settings] { return qint64(settings.serverConfig().apiType); });
+
+    HttpClient shared(&network);
+    shared.setTimeout(std::chrono::seconds(3));
+    QuickConnectResolver quickConnect(QuickConnectResolver::postWith(shared), QuickConnectResolver::probeWith([&] {
+        return std::ref(registry.serverApiFor(ServerKind::audioStation));
+    }));
+
+    LoginFlow::Services ls;
+    ls.settings = &settings;
+    ls.library = &library;
+    ls.apiFor = [&registry](ServerKind k) -> ServerApi & { return registry.serverApiFor(k); };
+    ls.quickConnect = &quickConnect;
+    ls.musicFolder = QDir(dataDir).filePath("songs");
+    LoginFlow login(ls);
+
+    LibrarySync::Services ss;
+    ss.clock = &Clock::system();
+    ss.bus = &bus;
+    ss.settings = &settings;
+    ss.library = &library;
+    ss.currentApi = [&registry]() -> ServerApi & { return registry.serverApiFor(); };
+    ss.isOnlineAvailable = [] { return true; };
+    LibrarySync sync(ss);
+
+    QElapsedTimer timer;
+    timer.start();
+    const LoginResult result = QCoro::waitFor(login.submitLogin({*kind, serverUrl, user, password}));
+    line("login_ms", double(timer.elapsed()), "ms");
+    line("login", enumName(result));
+    if (result != LoginResult::success)
+        return 1;
+
+    // The longest stretch the event loop could not run a 5 ms timer.
+    QElapsedTimer gapClock;
+    gapClock.start();
+    qint64 lastTick = 0, worstGap = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        worstGap = std::max(worstGap, gapClock.elapsed() - lastTick);
+        lastTick = gapClock.elapsed();
+    });
+    ticker.start();
+    timer.restart();
+    QCoro::waitFor(sync.syncLibraryFromServer(true));
+    ticker.stop();
+    const double syncMs = double(timer.elapsed());
+    const LibrarySync::Report &r = sync.lastReport();
+    line("sync_ok", r.ok ? QStringLiteral("yes") : QStringLiteral("no: ") + r.failure);
+    line("sync_wall_ms", syncMs, "ms");
+    line("status_ms", double(r.statusMs), "ms");
+    line("fetch_ms", double(r.fetchMs), "ms");
+    line("song_fetch_ms", double(r.songFetchMs), "ms");
+    line("album_fetch_ms", double(r.albumFetchMs), "ms");
+    line("artist_fetch_ms", double(r.artistFetchMs), "ms");
+    line("folder_ms", double(r.folderMs), "ms");
+    line("stage_ms", double(r.stageMs), "ms");
+    line("write_ms", double(r.writeMs), "ms");
+    line("playlist_ms", double(r.playlistMs), "ms");
+    line("worst_event_loop_gap_ms", double(worstGap), "ms");
+    if (fake)
+        line("fake_server_reply_ms", double(fake->serverNanos()) / 1e6, "ms");
+
+    line("sync_peak_rss", peakMb(), "MB");
+    // What the sort keys alone cost: once in the backend's mapping and once
+    // more when a row is written, for every song of the fake library.
+    if (fake) {
+        QElapsedTimer keys;
+        keys.start();
+        for (const auto &s : std::as_const(fake->library().songs)) {
+            Song song;
+            song.title = s.title;
+            song.artist = s.artist;
+            song.album = s.album;
+            song.fillSortLetters();
+        }
+        line("sort_keys_once_ms", double(keys.elapsed()), "ms");
+    }
+
+    for (const char *table : {"song", "album", "artist", "folder", "song_list", "song_list_relation", "local_song"})
+        line((QByteArray("rows_") + table).constData(), double(rows(db, table)));
+    line("total_wall_ms", double(wall.elapsed()), "ms");
+    installLogger(nullptr);
+    return r.ok ? 0 : 1;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "server/sync/BackgroundTaskEvent.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace lumora {
+
+// Field-less events of the app shell, posted on the app's event bus.
+struct ThemeChangedEvent {};    // 500 ms after a new theme was applied
+struct SettingsChangedEvent {}; // a setting that views draw from changed
+struct LibraryDataChangedEvent {};
+
+// The window's lifecycle as text, e.g. "AppLifecycleState.resumed".
+struct AppLifecycleChangedEvent {
+    QString state;
+};
+
+} // namespace lumora

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+namespace lumora {
+
+struct AppContext;
+class Debouncer;
+class DialogLayer;
+class NoticeOverlay;
+class PageRegistry;
+class RouterView;
+class ShellMenuState;
+class ShellSideMenu;
+class WindowFramePersistence;
+
+// The view around every page: an inset strip, the side menu (wide windows,
+// outside login mode), the page area, and over them the dialog layer and the
+// notice overlay. After each layout it updates ScreenLayoutNotifier and has
+// the window frame saved 50 ms after the last change.
+class MainShell : public QWidget {
+    Q_OBJECT
+public:
+    MainShell(AppContext &context, const PageRegistry &registry, WindowFramePersistence &frames,
+              QWidget *parent = nullptr);
+    ~MainShell() override;
+
+    ShellMenuState &menuState() { return *m_menuState; }
+    ShellSideMenu *sideMenu() const { return m_sideMenu; }
+    RouterView *routerView() const { return m_routerView; }
+    DialogLayer *dialogLayer() const { return m_dialogLayer; }
+    NoticeOverlay *noticeOverlay() const { return m_notices; }
+    // The player bar shown at the bottom outside login mode (built by the now-playing side).
+    void setPlayerBar(QWidget *bar);
+    // The height kept free for the player bar: 0 in login mode.
+    int bottomSpace() const;
+
+    void rebuild();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void relayout();
+
+    AppContext &m_context;
+    WindowFramePersistence &m_frames;
+    ShellMenuState *m_menuState;
+    QWidget *m_inset;
+    ShellSideMenu *m_sideMenu;
+    RouterView *m_routerView;
+    QPointer<QWidget> m_playerBar;
+    DialogLayer *m_dialogLayer;
+    NoticeOverlay *m_notices;
+    std::unique_ptr<Debouncer> m_frameSaver;
+};
+
+// bottomBarSpace: the bottom inset + 60 + the controller offset when the inset
+// is above 0, else 76 + the offset.
+double bottomBarSpace(double bottomInset, double musicControllerOffset);
+
+} // namespace lumora

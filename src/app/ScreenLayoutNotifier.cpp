@@ -1,0 +1,21 @@
+#include "app/ScreenLayoutNotifier.h"
+
+namespace lumora {
+
+bool ScreenLayoutNotifier::wideFor(double width, double height)
+{
+    return height < width ? height > 540 : width > 600;
+}
+
+void ScreenLayoutNotifier::updateScreenLayout(double width, double height)
+{
+    const Orientation o = height < width ? Orientation::landscape : Orientation::portrait;
+    const bool wide = wideFor(width, height);
+    if (o == m_orientation && wide == m_isWide)
+        return;
+    m_orientation = o;
+    m_isWide = wide;
+    Q_EMIT changed();
+}
+
+} // namespace lumora

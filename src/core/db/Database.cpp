@@ -1,0 +1,129 @@
+#include "core/db/Database.h"
+
+#include "core/Log.h"
+#include "core/db/Schema.h"
+
+#include <QDir>
+
+#include <sqlite3.h>
+
+namespace lumora {
+
+Database::Database(QString folder) : m_folder(std::move(folder)) {}
+
+Database::~Database()
+{
+    close();
+}
+
+QString Database::path() const
+{
+    return QDir(m_folder).filePath(fileName());
+}
+
+void Database::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+Status Database::open()
+{
+    return openAtVersion(schemaVersion);
+}
+
+Status Database::openAtVersion(int version)
+{
+    close();
+    const QString file = path();
+    logDebug(QStringLiteral("数据库位置：") + file);
+    // A failure here shows up as a failed open below.
+    QDir().mkpath(m_folder);
+
+    sqlite3 *db = nullptr;
+    // One handle, used from the main thread only: no per-call locking.
+    const QByteArray name = QDir::toNativeSeparators(file).toUtf8();
+    const int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        if (db)
+            sqlite3_close_v2(db);
+        return Failure::io(QStringLiteral("无法打开数据库 %1：%2").arg(file, message));
+    }
+    m_db = db;
+    sqlite3_busy_timeout(m_db, 5000);
+
+    auto fail = [this, &file](const QString &message) -> Status {
+        close();
+        return Failure::io(QStringLiteral("无法打开数据库 %1：%2").arg(file, message));
+    };
+
+    // Also the first read of the file: a file that is not a database fails here.
+    Statement wal = prepare(QStringLiteral("PRAGMA journal_mode=WAL"));
+    if (!wal.exec())
+        return fail(wal.error());
+
+    // WAL's usual companion: commits no longer wait for the disk, and the
+    // file still cannot be corrupted by a crash (only the last commits of a
+    // power cut may be lost, which the next synchronisation brings back).
+    Statement sync = prepare(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    if (!sync.exec())
+        return fail(sync.error());
+
+    // Reads through a memory map instead of a read call per page: large
+    // reads of the library scan the whole song table.
+    (void)exec(QStringLiteral("PRAGMA mmap_size=268435456"));
+
+    const int current = userVersion();
+    if (current < 0)
+        return fail(lastError());
+    if (current == 0) {
+        if (Status s = Schema::createSchema(*this, version); !s)
+            return fail(s.failure().message);
+    } else if (current < version) {
+        if (Status s = Schema::upgradeSchema(*this, current, version); !s)
+            return fail(s.failure().message);
+    } else if (current > version) {
+        logWarning(QStringLiteral("数据库版本高于程序版本：%1").arg(current));
+    }
+    Schema::logSchemaVersion(*this);
+    return {};
+}
+
+Status Database::exec(const QString &sql)
+{
+    if (!m_db)
+        return Failure::io(QStringLiteral("database is not open"));
+    char *err = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_exec(m_db, utf8.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString message = err ? QString::fromUtf8(err) : lastError();
+        sqlite3_free(err);
+        return Failure::io(message);
+    }
+    return {};
+}
+
+int Database::userVersion() const
+{
+    if (!m_db)
+        return -1;
+    Statement s = prepare(QStringLiteral("PRAGMA user_version"));
+    if (!s.next())
+        return -1;
+    return int(s.integer(0));
+}
+
+int Database::variableLimit() const
+{
+    return m_db ? sqlite3_limit(m_db, SQLITE_LIMIT_VARIABLE_NUMBER, -1) : 0;
+}
+
+QString Database::lastError() const
+{
+    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("database is not open");
+}
+
+} // namespace lumora

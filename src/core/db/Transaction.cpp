@@ -1,0 +1,50 @@
+#include "core/db/Transaction.h"
+
+#include "core/Log.h"
+#include "core/db/Database.h"
+
+namespace lumora {
+
+namespace {
+const QString kSavepoint = QStringLiteral("lumora_batch");
+}
+
+Transaction::Transaction(Database &db) : m_db(db)
+{
+    if (!db.isOpen())
+        return;
+    Status s = db.exec(QStringLiteral("SAVEPOINT ") + kSavepoint);
+    m_active = s.ok();
+    if (!s)
+        logError(QStringLiteral("数据库事务无法开始：") + s.failure().message);
+}
+
+Transaction::~Transaction()
+{
+    if (m_active)
+        rollback();
+}
+
+Status Transaction::commit()
+{
+    if (!m_active)
+        return Failure::io(QStringLiteral("no transaction"));
+    Status s = m_db.exec(QStringLiteral("RELEASE ") + kSavepoint);
+    if (!s) {
+        rollback();
+        return s;
+    }
+    m_active = false;
+    return {};
+}
+
+void Transaction::rollback()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    (void)m_db.exec(QStringLiteral("ROLLBACK TO ") + kSavepoint);
+    (void)m_db.exec(QStringLiteral("RELEASE ") + kSavepoint);
+}
+
+} // namespace lumora

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/Result.h"
+
+namespace lumora {
+
+class Database;
+
+// One batch: everything between construction and commit() lands together or
+// not at all. Destroyed without commit() it rolls back. Nests through
+// savepoints, so a batch may call another operation that batches itself.
+class Transaction {
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    bool isActive() const { return m_active; }
+    Status commit();
+    void rollback();
+
+private:
+    Database &m_db;
+    bool m_active = false;
+};
+
+} // namespace lumora

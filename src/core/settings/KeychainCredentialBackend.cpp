@@ -1,0 +1,79 @@
+#include "core/settings/KeychainCredentialBackend.h"
+
+#include <qt6keychain/keychain.h>
+
+#include <QCoroSignal>
+
+using namespace Qt::StringLiterals;
+
+namespace lumora {
+
+namespace {
+
+// Runs one job to its end or its time-out. The job is only ever deleted once
+// it has finished: on a time-out it is told to delete itself when it ends.
+template <typename Job, typename Read>
+QCoro::Task<CredentialReply> runJob(Job *job, std::chrono::milliseconds timeout, Read readResult)
+{
+    job->setAutoDelete(false);
+    job->setInsecureFallback(false);
+    // Await first: a job may finish inside start() already.
+    auto finished = qCoro(job, &QKeychain::Job::finished, timeout);
+    job->start();
+    const auto outcome = co_await std::move(finished);
+    if (!outcome) {
+        job->setAutoDelete(true);
+        co_return CredentialReply::failed(u"钥匙串在 %1 毫秒内没有应答"_s.arg(timeout.count()));
+    }
+    CredentialReply reply;
+    switch (job->error()) {
+    case QKeychain::NoError:
+        reply = readResult(job);
+        break;
+    case QKeychain::EntryNotFound:
+        reply = CredentialReply::missing();
+        break;
+    default:
+        reply = CredentialReply::failed(job->errorString());
+        break;
+    }
+    job->deleteLater();
+    co_return reply;
+}
+
+} // namespace
+
+KeychainCredentialBackend::KeychainCredentialBackend(QString service, Timeouts timeouts)
+    : m_service(std::move(service)), m_timeouts(timeouts)
+{
+}
+
+QCoro::Task<CredentialReply> KeychainCredentialBackend::read(QString entry)
+{
+    auto *job = new QKeychain::ReadPasswordJob(m_service);
+    job->setKey(entry);
+    co_return co_await runJob(job, m_timeouts.read,
+                              [](QKeychain::ReadPasswordJob *j) { return CredentialReply::found(j->textData()); });
+}
+
+QCoro::Task<CredentialReply> KeychainCredentialBackend::write(QString entry, QString value)
+{
+    auto *job = new QKeychain::WritePasswordJob(m_service);
+    job->setKey(entry);
+    job->setTextData(value);
+    co_return co_await runJob(job, m_timeouts.write,
+                              [](QKeychain::WritePasswordJob *) { return CredentialReply::done(); });
+}
+
+QCoro::Task<CredentialReply> KeychainCredentialBackend::remove(QString entry)
+{
+    auto *job = new QKeychain::DeletePasswordJob(m_service);
+    job->setKey(entry);
+    CredentialReply reply =
+        co_await runJob(job, m_timeouts.write, [](QKeychain::DeletePasswordJob *) { return CredentialReply::done(); });
+    if (reply.outcome == CredentialReply::Outcome::notFound)
+        reply = CredentialReply::done();
+    co_return reply;
+}
+
+} // namespace lumora

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "playback/MpvEngine.h"
+#include "playback/PlayerBackend.h"
+#include "playback/Throttle.h"
+#include "playback/cache/AudioProxyServer.h"
+
+#include "core/Debouncer.h"
+
+#include <QMap>
+#include <QNetworkAccessManager>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+
+namespace lumora {
+
+class CachingAudioSource;
+class PlayerController;
+
+// Plays the queue on this computer: a libmpv engine whose playlist holds the
+// current track and the prepared next one, each a caching source read through
+// the loopback proxy. When the engine runs into the second entry the queue
+// follows, the finished entry is dropped from the front and the new next one
+// appended, so the song that plays is never reloaded, restarted or sought.
+class LocalPlayerBackend : public PlayerBackend {
+    Q_OBJECT
+public:
+    struct Services {
+        Clock *clock = nullptr;
+        // The access manager of the downloads; the backend makes its own when none.
+        QNetworkAccessManager *network = nullptr;
+        // mpv options on top of the defaults (tests: "ao" = "null").
+        MpvEngine::Options engineOptions;
+        // The current server API's request headers (authorization, cookies).
+        std::function<QMap<QString, QString>()> requestHeaders;
+        // The volume to start with (the player settings' "volume").
+        std::function<double()> initialVolume;
+        std::function<void(const QString &text)> showToast;
+    };
+
+    LocalPlayerBackend(PlayerController &controller, Services services, QObject *parent = nullptr);
+    ~LocalPlayerBackend() override;
+
+    PlayerBackendKind kind() const override { return PlayerBackendKind::local; }
+    QList<PlaybackDevice> devices() const override;
+    QCoro::Task<> play() override;
+    QCoro::Task<> pause() override;
+    QCoro::Task<> togglePlayPause() override;
+    QCoro::Task<> seek(qint64 positionMs) override;
+    void setVolume(double volume) override;
+    void setSpeed(double speed);
+    bool isPlaying() const override;
+    qint64 positionMs() const override;
+    bool isReady() const override;
+
+    QCoro::Task<> init(qint64 resumeAtMs = 0);
+    void prepareSources();
+    void refreshSources();
+
+    MpvEngine *engine() const { return m_engine.get(); }
+    AudioProxyServer &proxy() { return m_proxy; }
+    QList<CachingAudioSource *> sources() const;
+    std::optional<QString> loadedTrackId() const { return m_loadedTrackId; }
+    int errorCount() const { return m_errorCount; }
+
+    // The source of a track as the backend builds it (stream URL, cache
+    // file, the server's headers plus the three private ones).
+    CachingAudioSource *buildCachingSource(const PlayableTrack &track);
+    // One engine error: three in a row, each within a second of the last,
+    // are borne; the fourth pauses.
+    void handleEngineError(const QString &error);
+
+Q_SIGNALS:
+    // An engine load gave its first decoded audio (after a load or a seek).
+    void audioStarted();
+
+private:
+    void connectEngine();
+    void onHandOver(int index);
+    void onQueueChanged(const QList<PlayableTrack> &items);
+    void onCurrentTrackChanged(const std::optional<PlayableTrack> &track);
+    void onDownloadFailed(const QString &cachePath, const Failure &failure, bool rejectedAsNonAudio);
+    void postPositionEvent();
+    void post(PlayerEvent event);
+    std::chrono::milliseconds fallbackDuration(std::optional<qint64> engineMs) const;
+    void rebuild(const QList<PlayableTrack> &upcoming, qint64 startMs);
+    QCoro::Task<> resetErrorCountLater(quint64 generation);
+
+    PlayerController &m_controller;
+    Services m_services;
+    std::unique_ptr<MpvEngine> m_engine;
+    std::unique_ptr<QNetworkAccessManager> m_ownNetwork; // when none is given
+    AudioProxyServer m_proxy;
+    QList<QPointer<CachingAudioSource>> m_sources;
+    std::optional<QString> m_loadedTrackId;
+    int m_errorCount = 0;
+    quint64 m_errorGeneration = 0;
+    Throttle m_playThrottle;
+    Debouncer m_prepareDebouncer;
+    qint64 m_pendingStartMs = 0;
+    bool m_handingOver = false;
+};
+
+} // namespace lumora

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/Enums.h"
+#include "core/library/PageInfo.h"
+#include "core/library/Song.h"
+#include "playback/PlayQueue.h"
+#include "playback/Throttle.h"
+
+#include <QCoroTask>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+namespace lumora {
+
+class Clock;
+class LocalLibraryQueries;
+class PlayerBackend;
+class PlayerController;
+class SettingsStore;
+
+// What a song-list page hands to a play action.
+struct SongListPlayState {
+    QString listKey;         // e.g. "local_music"
+    QString listId;          // the list's own id, or empty
+    QList<Song> shownSongs;  // the list, or the part matching the search text
+    QList<Song> fullSongs;
+    PlayMode playMode = PlayMode::all;
+    std::optional<PageInfo> pageInfo;
+
+    // The key alone, or key + "=" + id.
+    QString queueId() const;
+};
+
+// The entries from the library views into playback: a list started from a
+// tapped song, one song played at once, and the taps of the queue panel.
+class PlayActions : public QObject {
+    Q_OBJECT
+public:
+    struct Services {
+        Clock *clock = nullptr;
+        PlayerController *controller = nullptr;
+        SettingsStore *settings = nullptr;
+        LocalLibraryQueries *library = nullptr;
+        std::function<NetworkKind()> networkKind;
+        // The mobile-network question; true: play on.
+        std::function<QCoro::Task<bool>()> askMobileNetwork;
+        // The audio-cache check before playback.
+        std::function<QCoro::Task<>()> enforceAudioCacheLimit;
+        // Whether the server has the transcoded stream of a track ready; a
+        // failed check counts as ready.
+        std::function<QCoro::Task<bool>(PlayableTrack)> notifyServerOfUpcomingSong;
+        std::function<void(const QString &text)> showLoading;
+        std::function<void()> closeLoading;
+        std::function<void(const QString &text)> showToast;
+    };
+
+    // The transcode wait: this many checks, 500 ms apart, then the stream is
+    // played as it is.
+    static constexpr int transcodeWaitTries = 30;
+
+    explicit PlayActions(Services services, QObject *parent = nullptr);
+
+    QCoro::Task<> playSongList(SongListPlayState list, std::optional<int> index = std::nullopt);
+    QCoro::Task<> playSongNow(QString songId);
+    QCoro::Task<> playSongImmediately(QString songId) { return playSongNow(std::move(songId)); }
+    void playQueueWhenReady(PlayQueue queue);
+    QCoro::Task<> playNewQueue(PlayQueue queue);
+    bool isSameQueueAndItem(const PlayQueue &queue) const;
+    QCoro::Task<> removeFromQueueAction(int position);
+    QCoro::Task<> playFromQueuePanel(int position, PlayerBackend *backend, bool isCurrent);
+    QCoro::Task<> playSongFromList(Song song);
+
+Q_SIGNALS:
+    // A new queue started: the now-playing page may open.
+    void nowPlayingRequested();
+
+private:
+    void closeLoading();
+
+    Services m_services;
+    Throttle m_playQueueThrottle;
+};
+
+} // namespace lumora

@@ -1,0 +1,503 @@
+#include "playback/PlayerController.h"
+
+#include "core/Clock.h"
+#include "core/Log.h"
+#include "core/db/LocalLibraryQueries.h"
+#include "core/settings/SettingsStore.h"
+#include "server/ServerApi.h"
+
+#include <QFileInfo>
+#include <QImage>
+
+#include <exception>
+
+namespace lumora {
+
+namespace {
+bool isBlank(const std::optional<QString> &text)
+{
+    return !text || text->trimmed().isEmpty();
+}
+
+Clock &clockOf(const PlayerController::Services &s)
+{
+    return s.clock ? *s.clock : Clock::system();
+}
+} // namespace
+
+QList<QRgb> coverPaletteOf(const QImage &image)
+{
+    if (image.isNull())
+        return {};
+    const QImage small = image.convertToFormat(QImage::Format_RGB32).scaled(3, 3, Qt::IgnoreAspectRatio,
+                                                                            Qt::SmoothTransformation);
+    return {small.pixel(1, 1), small.pixel(0, 0), small.pixel(2, 0), small.pixel(0, 2), small.pixel(2, 2)};
+}
+
+PlayerController::PlayerController(Services services, QObject *parent)
+    : QObject(parent), m_services(std::move(services)),
+      m_cacheTrimDebouncer(clockOf(m_services), std::chrono::seconds(1),
+                           [this] {
+                               if (m_services.trimStreamingCache)
+                                   m_services.trimStreamingCache();
+                           }),
+      m_queueSaveDebouncer(clockOf(m_services), std::chrono::seconds(1), [this] { saveQueueState(); })
+{
+    connect(this, &PlayerController::currentTrackChanged, this, [this](const std::optional<PlayableTrack> &track) {
+        PlayerEvent e;
+        e.kind = PlayerEventKind::audioInfo;
+        e.track = track;
+        m_playerEvents.post(e);
+    });
+}
+
+PlayerController::~PlayerController()
+{
+    // The backends refer to the controller: they go first.
+    m_players.clear();
+}
+
+void PlayerController::setQueue(PlayQueue queue)
+{
+    m_queue = std::move(queue);
+}
+
+std::optional<PlayableTrack> PlayerController::currentTrack() const
+{
+    return m_queue ? queueItemAtCurrentIndex(*m_queue) : std::nullopt;
+}
+
+bool PlayerController::isOnlineAvailable() const
+{
+    const NetworkKind kind = m_services.networkKind ? m_services.networkKind() : NetworkKind::wifi;
+    const bool offline = m_services.isOffline && m_services.isOffline();
+    return kind != NetworkKind::none && !offline;
+}
+
+StreamContext PlayerController::streamContext() const
+{
+    TransformSettings transform;
+    if (m_services.settings)
+        transform = m_services.settings->transformSettings();
+    return StreamContext::from(m_services.paths, transform,
+                               m_services.networkKind ? m_services.networkKind() : NetworkKind::wifi,
+                               m_services.currentApi ? m_services.currentApi() : nullptr);
+}
+
+QueueConditions PlayerController::queueConditions() const
+{
+    QueueConditions c;
+    c.repeatList = m_services.settings && m_services.settings->playModeSettings().loopMode;
+    c.offline = m_services.isOffline && m_services.isOffline();
+    if (c.offline) {
+        const StreamContext context = streamContext();
+        c.isCached = [context](const PlayableTrack &t) { return QFileInfo(t.cachePath(context)).isFile(); };
+    }
+    return c;
+}
+
+PlayerBackend *PlayerController::playerOfType(PlayerBackendKind kind) const
+{
+    if (!m_initialised)
+        return nullptr;
+    for (const auto &[k, backend] : m_players)
+        if (k == kind)
+            return backend.get();
+    return nullptr;
+}
+
+PlayerBackend *PlayerController::activeBackend() const
+{
+    return playerOfType(m_activeKind);
+}
+
+void PlayerController::postQueue()
+{
+    const QList<PlayableTrack> items = m_queue ? m_queue->itemsInPlayOrder() : QList<PlayableTrack>();
+    PlayerEvent e;
+    e.kind = PlayerEventKind::queue;
+    e.queue = items;
+    Q_EMIT event(e);
+    Q_EMIT queueItemsChanged(items);
+}
+
+void PlayerController::postAudioInfo(const std::optional<PlayableTrack> &track)
+{
+    PlayerEvent e;
+    e.kind = PlayerEventKind::audioInfo;
+    e.track = track;
+    Q_EMIT event(e);
+    Q_EMIT currentTrackChanged(track);
+}
+
+QCoro::Task<> PlayerController::restorePlayerAtStart()
+{
+    if (m_initialised)
+        co_return;
+    std::optional<SavedPlayQueue> saved;
+    if (m_services.settings)
+        saved = m_services.settings->lastPlaylist();
+    if (saved && !saved->effectiveIndices.isEmpty() && saved->currentIndex && *saved->currentIndex >= 0
+        && m_services.library) {
+        QList<PlayableTrack> tracks;
+        for (const Song &song : m_services.library->loadLastQueueSongs())
+            tracks.append(PlayableTrack::fromSong(song));
+        logInfo(QStringLiteral("上次播放队列歌曲数量：%1").arg(tracks.size()));
+        if (!tracks.isEmpty() && tracks.size() == saved->effectiveIndices.size()) {
+            PlayQueue restored = PlayQueue::fromSaved(*saved);
+            m_queue = PlayQueue(tracks, restored.currentIndex, restored.effectiveIndices, restored.id,
+                                restored.playMode, restored.position, restored.pageInfo);
+            playCurrentItem();
+            logInfo(QStringLiteral("播放列表恢复完成"));
+        }
+    }
+
+    if (m_services.makeLocalBackend) {
+        std::unique_ptr<PlayerBackend> local = m_services.makeLocalBackend(*this);
+        PlayerBackend *raw = local.get();
+        connect(raw, &PlayerBackend::playerEvent, this,
+                [this, raw](const PlayerEvent &e) { onBackendEvent(raw, e); });
+        m_players.emplace_back(PlayerBackendKind::local, std::move(local));
+    }
+    m_initialised = true;
+    co_return;
+}
+
+void PlayerController::onBackendEvent(PlayerBackend *backend, const PlayerEvent &e)
+{
+    const bool active = backend->kind() == m_activeKind;
+    switch (e.kind) {
+    case PlayerEventKind::playableDevices: {
+        PlayerEvent all;
+        all.kind = PlayerEventKind::playableDevices;
+        for (const auto &[kind, b] : m_players)
+            all.devices += b->devices();
+        m_playerEvents.post(all);
+        break;
+    }
+    case PlayerEventKind::playing:
+        if (!active)
+            break;
+        logDebug(QStringLiteral("播放状态: %1").arg(e.playing ? QStringLiteral("true") : QStringLiteral("false")));
+        m_playerEvents.post(e);
+        if (!e.playing)
+            m_queueSaveDebouncer.trigger();
+        break;
+    case PlayerEventKind::playState:
+    case PlayerEventKind::duration:
+        if (active)
+            m_playerEvents.post(e);
+        break;
+    case PlayerEventKind::position:
+        // Only the local backend's positions count (the lyric line follows them).
+        if (backend->kind() == PlayerBackendKind::local)
+            m_playerEvents.post(e);
+        break;
+    default:
+        break;
+    }
+}
+
+QCoro::Task<> PlayerController::playCurrentItem()
+{
+    QPointer<PlayerController> self(this);
+    std::optional<PlayableTrack> current = currentTrack();
+    if (current) {
+        if (m_services.fetchCoverArt && m_queue) {
+            if (const auto next = m_queue->nextItem(queueConditions())) {
+                // The next cover is fetched ahead; nobody waits for it.
+                CoverArtRequest request{ItemType::song, next->id, next->title, next->album, next->artist};
+                m_services.fetchCoverArt(request);
+            }
+        }
+        try {
+            const std::optional<Song> song =
+                m_services.library ? m_services.library->loadSongById(current->id) : std::nullopt;
+            if (!song) {
+                logError(QStringLiteral("数据库不存在此歌曲！id：%1， title：%2").arg(current->id, current->title));
+                co_return;
+            }
+            PlayableTrack fresh = PlayableTrack::fromSong(*song);
+            if (m_lastLoadedTrack) {
+                fresh.coverPalette = m_lastLoadedTrack->coverPalette;
+                fresh.coverImage = m_lastLoadedTrack->coverImage;
+                fresh.coverReference = m_lastLoadedTrack->coverReference;
+            }
+            m_queue->setCurrentItem(fresh);
+            postAudioInfo(fresh);
+
+            const QString id = song->id;
+            std::optional<QCoro::Task<CoverArtResult>> coverTask;
+            if (m_services.fetchCoverArt)
+                coverTask.emplace(m_services.fetchCoverArt(CoverArtRequest::forSong(*song)));
+            QCoro::Task<> lyricTask = loadLyricsOfCurrentItem(*song, id);
+            CoverArtResult cover;
+            if (coverTask)
+                cover = co_await std::move(*coverTask);
+            co_await std::move(lyricTask);
+            if (!self)
+                co_return;
+            auto now = currentTrack();
+            if (now && now->id == id && cover.file && m_queue) {
+                const QImage image(*cover.file);
+                now->coverImage = image;
+                now->coverReference = *cover.file;
+                if (cover.address)
+                    now->coverAddress = *cover.address;
+                now->coverPalette = coverPaletteOf(image);
+                m_queue->setCurrentItem(*now);
+            }
+        } catch (const std::exception &error) {
+            if (!self)
+                co_return;
+            logError(QStringLiteral("获取歌曲信息失败：%1").arg(QString::fromUtf8(error.what())));
+        }
+    }
+    if (!self)
+        co_return;
+    m_lastLoadedTrack = currentTrack();
+    postAudioInfo(m_lastLoadedTrack);
+    if (m_services.settings && !m_services.settings->transformSettings().saveWhenStreaming)
+        m_cacheTrimDebouncer.trigger();
+}
+
+QCoro::Task<> PlayerController::loadLyricsOfCurrentItem(Song song, QString id)
+{
+    QPointer<PlayerController> self(this);
+    auto current = currentTrack();
+    if (!current || current->id != id)
+        co_return;
+    if (isBlank(current->lyricText) && isOnlineAvailable() && m_services.fetchSongLyrics) {
+        const QStringList found = co_await m_services.fetchSongLyrics(song);
+        if (!self)
+            co_return;
+        current = currentTrack();
+        if (!found.isEmpty() && !found.first().trimmed().isEmpty() && current && current->id == id
+            && isBlank(current->lyricText)) {
+            LocalSongInfo info = song.localInfo.value_or(LocalSongInfo(id));
+            info.savedLyrics = found.first();
+            info.knownColumns |= LocalSongInfo::SavedLyrics;
+            if (m_services.library)
+                m_services.library->saveLocalSongInfo(info);
+            current->lyricText = found.first();
+        }
+    }
+    if (!current || current->id != id)
+        co_return;
+    if (isBlank(current->lyricText))
+        current->parsedLyrics.reset();
+    else if (m_services.splitLrcTranslation)
+        current->parsedLyrics = m_services.splitLrcTranslation(*current->lyricText);
+    else
+        current->parsedLyrics = std::make_pair(*current->lyricText, QString());
+    m_queue->setCurrentItem(*current);
+}
+
+QCoro::Task<> PlayerController::skip(bool forward)
+{
+    QPointer<PlayerController> self(this);
+    logInfo(forward ? QStringLiteral("切换到下一首歌曲") : QStringLiteral("切换到上一首歌曲"));
+    PlayerBackend *backend = activeBackend();
+    if (m_queue) {
+        const QueueConditions c = queueConditions();
+        const std::optional<int> target = forward ? m_queue->nextIndex(c) : m_queue->previousIndex(c);
+        if (target) {
+            if (m_queue->currentIndex == target) {
+                // A one-track queue with repeat, or an offline scan back to
+                // the current track: it restarts.
+                if (backend)
+                    backend->seek(0);
+                co_return;
+            }
+            co_await saveLongAudioProgress();
+            if (!self || !m_queue)
+                co_return;
+            m_queue->currentIndex = *target;
+            co_await playCurrentItem();
+            co_return;
+        }
+    }
+    if (backend) {
+        QPointer<PlayerBackend> guard(backend);
+        co_await backend->seek(0);
+        if (guard)
+            co_await guard->pause();
+    }
+}
+
+QCoro::Task<> PlayerController::skipToNext()
+{
+    return skip(true);
+}
+
+QCoro::Task<> PlayerController::skipToPrevious()
+{
+    return skip(false);
+}
+
+QCoro::Task<> PlayerController::advanceAfterHandOver()
+{
+    QPointer<PlayerController> self(this);
+    logInfo(QStringLiteral("切换到下一首歌曲"));
+    if (!m_queue)
+        co_return;
+    const std::optional<int> target = m_queue->nextIndex(queueConditions());
+    if (!target || m_queue->currentIndex == target)
+        co_return; // the same track again (one-track repeat): it already plays from its start
+    co_await saveLongAudioProgress();
+    if (!self || !m_queue)
+        co_return;
+    m_queue->currentIndex = *target;
+    co_await playCurrentItem();
+}
+
+QCoro::Task<> PlayerController::jumpToIndex(int p)
+{
+    QPointer<PlayerController> self(this);
+    logInfo(QStringLiteral("切换到指定索引：%1").arg(p));
+    if (p < 0 || !m_queue || p >= m_queue->items.size() || p >= m_queue->size())
+        co_return;
+    co_await saveLongAudioProgress();
+    if (!self || !m_queue || p >= m_queue->size())
+        co_return;
+    m_queue->currentIndex = p;
+    playCurrentItem();
+}
+
+QCoro::Task<> PlayerController::playQueuedSong(QString songId)
+{
+    logInfo(QStringLiteral("播放歌曲：%1").arg(songId));
+    const std::optional<int> p = m_queue ? m_queue->positionOf(songId) : std::nullopt;
+    if (!p) {
+        logWarning(QStringLiteral("歌曲不在播放队列中"));
+        co_return;
+    }
+    co_await jumpToIndex(*p);
+}
+
+void PlayerController::insertIntoQueue(int p, const PlayableTrack &track)
+{
+    logInfo(QStringLiteral("插入歌曲「%1」到播放队列: %2").arg(track.title).arg(p));
+    if (!m_queue)
+        return;
+    m_queue->insert(p, track);
+    postQueue();
+}
+
+QCoro::Task<> PlayerController::removeFromQueue(int p)
+{
+    const PlayableTrack *track = m_queue ? m_queue->itemAt(p) : nullptr;
+    if (!track) {
+        logWarning(QStringLiteral("从播放队列移除歌曲: 位置 %1 不在队列中").arg(p));
+        co_return;
+    }
+    logInfo(QStringLiteral("从播放队列移除歌曲: %1").arg(track->title));
+    m_queue->removeAt(p);
+    postQueue();
+    playCurrentItem();
+}
+
+void PlayerController::setPlayMode(std::optional<PlayMode> mode, bool cycle)
+{
+    if (!m_queue)
+        return;
+    if (mode) {
+        if (*mode == m_queue->playMode)
+            return;
+        logInfo(QStringLiteral("切换播放模式：%1").arg(enumName(*mode)));
+        m_queue->playMode = *mode;
+    } else if (cycle) {
+        const PlayMode next = m_queue->playMode == PlayMode::all       ? PlayMode::shuffle
+                              : m_queue->playMode == PlayMode::shuffle ? PlayMode::one
+                                                                       : PlayMode::all;
+        logInfo(QStringLiteral("切换播放模式：%1").arg(enumName(next)));
+        m_queue->playMode = next;
+    }
+    if (m_queue->isEmpty())
+        return;
+    m_queue->rebuildOrder();
+    postQueue();
+    playCurrentItem();
+}
+
+QCoro::Task<> PlayerController::saveLongAudioProgress()
+{
+    PlayerBackend *backend = activeBackend();
+    if (!backend)
+        co_return;
+    if (backend->kind() == PlayerBackendKind::local && !backend->isReady())
+        co_return;
+    applyLongAudioRule(currentTrack(), backend->positionMs());
+    co_return;
+}
+
+void PlayerController::applyLongAudioRule(const std::optional<PlayableTrack> &track, qint64 positionMs)
+{
+    if (!m_services.settings || !m_services.library || !track)
+        return;
+    const PlayerSettings &settings = m_services.settings->playerSettings();
+    if (!settings.saveLongAudioProgress)
+        return;
+    if (!(qint64(settings.longAudioMinDuration) * 60 < track->durationSeconds))
+        return;
+    const qint64 p = positionMs / 1000;
+    if (p <= 10)
+        return;
+    std::optional<LocalSongInfo> info = m_services.library->loadLocalSongInfo(track->id);
+    if (!info)
+        return;
+    info->knownColumns |= LocalSongInfo::LastPlayProgress;
+    if (track->durationSeconds - p > 59) {
+        info->lastPlayProgress = p;
+        logInfo(QStringLiteral("保存长音频播放进度：%1").arg(p));
+    } else {
+        info->lastPlayProgress.reset();
+        logInfo(QStringLiteral("丢弃长音频播放进度"));
+    }
+    m_services.library->saveLocalSongInfo(*info);
+    Q_EMIT libraryDataChanged();
+}
+
+void PlayerController::saveQueueState()
+{
+    if (!m_queue)
+        return;
+    QStringList ids;
+    if (m_queue->items.size() <= 2000)
+        for (const PlayableTrack &t : std::as_const(m_queue->items))
+            ids.append(t.id);
+    if (m_services.library)
+        m_services.library->saveQueueOrder(ids);
+    if (PlayerBackend *backend = activeBackend()) {
+        m_queue->position = backend->positionMs();
+        applyLongAudioRule(currentTrack(), m_queue->position);
+    }
+    if (m_services.settings)
+        m_services.settings->saveLastPlaylist(m_queue->toSaved());
+}
+
+void PlayerController::onLifecycleChanged(const QString &state)
+{
+    if (state != QLatin1String("AppLifecycleState.resumed"))
+        return;
+    const auto current = currentTrack();
+    if (current && current->coverPalette)
+        return;
+    playCurrentItem();
+}
+
+void PlayerController::onSongUpdated(const Song &song)
+{
+    if (!m_queue)
+        return;
+    for (int k = 0; k < m_queue->items.size(); ++k) {
+        if (m_queue->items[k].id != song.id)
+            continue;
+        m_queue->items[k] = PlayableTrack::fromSong(song);
+        if (m_queue->currentItemIndex() == k)
+            playCurrentItem();
+        return;
+    }
+}
+
+} // namespace lumora

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "core/AppPaths.h"
+#include "core/Debouncer.h"
+#include "core/Enums.h"
+#include "core/library/CoverArtRequest.h"
+#include "core/library/Song.h"
+#include "playback/PlayQueue.h"
+#include "playback/PlayerBackend.h"
+#include "playback/PlayerEvents.h"
+#include "playback/StreamContext.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace lumora {
+
+class Clock;
+class EventBus;
+class LocalLibraryQueries;
+class ServerApi;
+class SettingsStore;
+
+// A cover as the cover service gives it: its address and the downloaded file.
+struct CoverArtResult {
+    std::optional<QString> address;
+    std::optional<QString> file;
+};
+
+// The one owner of playback: the queue, the loading of the current song with
+// its cover and lyrics, moving through the queue, and the queue save.
+class PlayerController : public QObject {
+    Q_OBJECT
+public:
+    struct Services {
+        Clock *clock = nullptr;
+        SettingsStore *settings = nullptr;
+        LocalLibraryQueries *library = nullptr;
+        AppPaths paths;
+        // The backend of the current server kind; none before a login.
+        std::function<ServerApi *()> currentApi;
+        std::function<NetworkKind()> networkKind;
+        // The connection state's offline flag.
+        std::function<bool()> isOffline;
+        // Cover and lyric services of other parts; unset: nothing comes back.
+        std::function<QCoro::Task<CoverArtResult>(CoverArtRequest)> fetchCoverArt;
+        std::function<QCoro::Task<QStringList>(Song)> fetchSongLyrics;
+        // Main text and translation text of an LRC text; unset: all main text.
+        std::function<std::pair<QString, QString>(const QString &)> splitLrcTranslation;
+        // The streaming-cache trim, run 1 s after a load when caching is off.
+        std::function<void()> trimStreamingCache;
+        // Creates the local backend for this controller (restorePlayerAtStart).
+        std::function<std::unique_ptr<PlayerBackend>(PlayerController &)> makeLocalBackend;
+    };
+
+    explicit PlayerController(Services services, QObject *parent = nullptr);
+    ~PlayerController() override;
+
+    PlayQueue *queue() { return m_queue ? &*m_queue : nullptr; }
+    const PlayQueue *queue() const { return m_queue ? &*m_queue : nullptr; }
+    // Replaces the queue whole (a new queue from a play action).
+    void setQueue(PlayQueue queue);
+    std::optional<PlayableTrack> currentTrack() const;
+    const std::optional<PlayableTrack> &lastLoadedTrack() const { return m_lastLoadedTrack; }
+    QueueConditions queueConditions() const;
+    StreamContext streamContext() const;
+    bool isOnlineAvailable() const;
+
+    PlayerEvents &playerEvents() { return m_playerEvents; }
+    bool playerInitialised() const { return m_initialised; }
+    PlayerBackend *activeBackend() const;
+    PlayerBackend *playerOfType(PlayerBackendKind kind) const;
+
+    QCoro::Task<> restorePlayerAtStart();
+    QCoro::Task<> playCurrentItem();
+    QCoro::Task<> skipToNext();
+    QCoro::Task<> skipToPrevious();
+    QCoro::Task<> jumpToIndex(int position);
+    QCoro::Task<> playQueuedSong(QString songId);
+    void insertIntoQueue(int position, const PlayableTrack &track);
+    QCoro::Task<> removeFromQueue(int position);
+    void setPlayMode(std::optional<PlayMode> mode = std::nullopt, bool cycle = true);
+    QCoro::Task<> saveLongAudioProgress();
+    // The engine has run into the prepared next entry: the queue follows it
+    // without touching the song that now plays.
+    QCoro::Task<> advanceAfterHandOver();
+
+    // Through the 1-second debouncer: on every stop and every whole minute.
+    void requestQueueSave() { m_queueSaveDebouncer.trigger(); }
+    void saveQueueState();
+
+    void onLifecycleChanged(const QString &state);
+    void onSongUpdated(const Song &song);
+
+Q_SIGNALS:
+    // The controller's own stream: `queue` and `audioInfo`.
+    void event(const PlayerEvent &event);
+    void queueItemsChanged(const QList<PlayableTrack> &items);        // queueItemsStream
+    void currentTrackChanged(const std::optional<PlayableTrack> &track); // currentTrackStream
+    // The local data of a song changed (long-audio progress, saved lyrics).
+    void libraryDataChanged();
+
+private:
+    QCoro::Task<> skip(bool forward);
+    QCoro::Task<> loadLyricsOfCurrentItem(Song song, QString id);
+    void applyLongAudioRule(const std::optional<PlayableTrack> &track, qint64 positionMs);
+    void postQueue();
+    void postAudioInfo(const std::optional<PlayableTrack> &track);
+    void onBackendEvent(PlayerBackend *backend, const PlayerEvent &event);
+
+    Services m_services;
+    std::optional<PlayQueue> m_queue;
+    std::optional<PlayableTrack> m_lastLoadedTrack;
+    Debouncer m_cacheTrimDebouncer;
+    Debouncer m_queueSaveDebouncer;
+    PlayerEvents m_playerEvents;
+    std::vector<std::pair<PlayerBackendKind, std::unique_ptr<PlayerBackend>>> m_players;
+    PlayerBackendKind m_activeKind = PlayerBackendKind::local;
+    bool m_initialised = false;
+};
+
+// A few colours of a cover for the views (corners and centre of a small copy).
+QList<QRgb> coverPaletteOf(const QImage &image);
+
+} // namespace lumora

@@ -1,0 +1,336 @@
+#include "playback/storage/StorageManager.h"
+
+#include "core/Clock.h"
+#include "core/Helpers.h"
+#include "core/Log.h"
+#include "core/db/Database.h"
+#include "core/db/LocalLibraryQueries.h"
+#include "core/settings/SettingsStore.h"
+#include "playback/storage/FolderWalk.h"
+
+#include <QDir>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+
+#include <algorithm>
+
+namespace lumora {
+
+namespace {
+constexpr qint64 gigabyte = qint64(1) << 30;
+const QLatin1String orvCaches("orv_caches");
+
+// Whether `path` lies below `folder`, compared as text on whole path parts
+// (so a sibling "songs2" is not part of "songs").
+bool isBelow(const QString &path, const QString &folder)
+{
+    const QString f = QDir::cleanPath(folder);
+    const QString p = QDir::cleanPath(path);
+    return p.size() > f.size() && p.startsWith(f) && p.at(f.size()) == QLatin1Char('/');
+}
+
+// The song id of an audio cache file: its name up to the first point.
+QString songIdOfCacheFile(const QString &fileName)
+{
+    return fileName.section(QLatin1Char('.'), 0, 0);
+}
+
+QString suffixAfterLastPoint(const QString &text)
+{
+    const qsizetype dot = text.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : text.mid(dot + 1);
+}
+} // namespace
+
+StorageManager::StorageManager(AppPaths paths, Clock &clock, LocalLibraryQueries *queries, Services services,
+                               QObject *parent)
+    : QObject(parent), m_paths(std::move(paths)), m_clock(clock), m_queries(queries),
+      m_services(std::move(services))
+{
+}
+
+std::function<int()> StorageManager::limitFromSettings(SettingsStore &settings)
+{
+    return [&settings] { return settings.transformSettings().downloadLimit; };
+}
+
+QString StorageManager::cacheFolder(const QString &name) const
+{
+    return QDir(QDir(m_paths.cacheRoot).filePath(orvCaches)).filePath(name);
+}
+
+QString StorageManager::metadataFolder() const
+{
+    return cacheFolder(QStringLiteral("assets"));
+}
+
+int StorageManager::limitGigabytes() const
+{
+    const int limit = m_services.cacheLimitGigabytes ? m_services.cacheLimitGigabytes() : defaultLimitGigabytes;
+    if (limit < 1) {
+        // A zero or negative limit would empty the cache on every play.
+        logWarning(QStringLiteral("音频缓存上限无效: %1 G，按 %2 G 处理").arg(limit).arg(defaultLimitGigabytes));
+        return defaultLimitGigabytes;
+    }
+    return limit;
+}
+
+void StorageManager::scheduleRemeasure()
+{
+    m_remeasurePending = true;
+    remeasureAfter(++m_timerGeneration);
+}
+
+QCoro::Task<> StorageManager::remeasureAfter(quint64 generation)
+{
+    QPointer<StorageManager> self(this);
+    co_await m_clock.sleep(std::chrono::duration_cast<std::chrono::milliseconds>(remeasureInterval));
+    if (!self || generation != m_timerGeneration)
+        co_return;
+    m_remeasurePending = false;
+    co_await computeStorageUsage();
+}
+
+QCoro::Task<StorageUsage> StorageManager::computeStorageUsage()
+{
+    QPointer<StorageManager> self(this);
+    ++m_timerGeneration;
+    m_remeasurePending = false;
+
+    const QString audio = m_paths.audioCacheFolder;
+    const QString metadata = metadataFolder();
+    const QList<QFileInfo> files = co_await FolderWalk::listFiles(m_paths.cacheRoot);
+    StorageUsage usage;
+    for (const QFileInfo &file : files) {
+        const QString path = file.filePath();
+        if (isBelow(path, audio))
+            usage.songs += file.size();
+        else if (isBelow(path, metadata))
+            usage.metadata += file.size();
+        else
+            usage.system += file.size();
+    }
+    if (!self)
+        co_return usage;
+
+    m_usage = usage;
+    logDetail(QStringLiteral("歌曲占用空间: ") + formatByteSize(usage.songs, 2) + QStringLiteral("，元数据占用空间: ")
+              + formatByteSize(usage.metadata, 2) + QStringLiteral("，系统占用空间: ")
+              + formatByteSize(usage.system, 2));
+    scheduleRemeasure();
+    Q_EMIT usageChanged(usage);
+    co_return usage;
+}
+
+QCoro::Task<> StorageManager::enforceAudioCacheLimit()
+{
+    QPointer<StorageManager> self(this);
+    const int limit = limitGigabytes();
+    co_await computeStorageUsage();
+    if (!self)
+        co_return;
+
+    const qint64 limitBytes = qint64(limit) * gigabyte;
+    if (m_usage.songs < limitBytes)
+        co_return;
+    logDetail(QStringLiteral("音频缓存大小超过限制 %1 G，开始删除最早的文件").arg(limit));
+
+    const QString root = FolderWalk::canonicalFolder(m_paths.audioCacheFolder);
+    if (root.isEmpty())
+        co_return;
+    QList<QFileInfo> files = co_await FolderWalk::listFiles(m_paths.audioCacheFolder);
+    if (!self)
+        co_return;
+    std::stable_sort(files.begin(), files.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        return a.metadataChangeTime() < b.metadataChangeTime();
+    });
+
+    // Frees about a third of the limit, not the whole excess.
+    const double target = double(limitBytes) / 3.0;
+    qint64 freed = 0;
+    for (const QFileInfo &file : std::as_const(files)) {
+        const qint64 size = file.size();
+        const QString error = FolderWalk::deleteFileInside(root, file);
+        if (!error.isEmpty()) {
+            logError(QStringLiteral("删除音频缓存失败：") + error);
+            break;
+        }
+        freed += size;
+        if (double(freed) >= target)
+            break;
+    }
+    logDetail(QStringLiteral("删除了 ") + formatByteSize(freed, 2) + QStringLiteral(" 的音频缓存"));
+}
+
+QCoro::Task<> StorageManager::trimStreamingCache()
+{
+    constexpr int keepSongs = 5;
+    const QString root = FolderWalk::canonicalFolder(m_paths.audioCacheFolder);
+    if (root.isEmpty())
+        co_return;
+    const QList<QFileInfo> files = co_await FolderWalk::listFiles(m_paths.audioCacheFolder);
+
+    QHash<QString, QDateTime> latest;
+    for (const QFileInfo &file : files) {
+        const QString key = songIdOfCacheFile(file.fileName());
+        const QDateTime changed = file.metadataChangeTime();
+        auto it = latest.find(key);
+        if (it == latest.end())
+            latest.insert(key, changed);
+        else if (changed > *it)
+            *it = changed;
+    }
+    if (latest.size() <= keepSongs)
+        co_return;
+
+    QList<QString> keys = latest.keys();
+    std::sort(keys.begin(), keys.end(), [&latest](const QString &a, const QString &b) {
+        const QDateTime ta = latest.value(a), tb = latest.value(b);
+        return ta != tb ? ta > tb : a < b;
+    });
+    const QSet<QString> keep(keys.cbegin(), keys.cbegin() + keepSongs);
+
+    for (const QFileInfo &file : files) {
+        if (keep.contains(songIdOfCacheFile(file.fileName())) || !QFileInfo::exists(file.filePath()))
+            continue;
+        const QString error = FolderWalk::deleteFileInside(root, file);
+        if (!error.isEmpty()) {
+            logError(QStringLiteral("删除音频缓存失败：") + error);
+            co_return;
+        }
+    }
+}
+
+QCoro::Task<> StorageManager::deleteCachedFilesOfSongs(QStringList folderNames, std::optional<QString> keep)
+{
+    QPointer<StorageManager> self(this);
+    const QString keepPath = keep && !keep->isEmpty() ? QDir::cleanPath(QFileInfo(*keep).absoluteFilePath()) : QString();
+    for (const QString &name : std::as_const(folderNames)) {
+        // Only direct sub-folders of "orv_caches" can be cleaned.
+        if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
+            || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
+            logWarning(QStringLiteral("忽略无效的缓存目录名: ") + name);
+            continue;
+        }
+        const QString folder = cacheFolder(name);
+        const QString root = FolderWalk::canonicalFolder(folder);
+        if (root.isEmpty())
+            continue;
+        const QList<QFileInfo> files = co_await FolderWalk::listFiles(folder);
+        if (!self)
+            co_return;
+        for (const QFileInfo &file : files) {
+            if (!keepPath.isEmpty() && QDir::cleanPath(file.absoluteFilePath()) == keepPath)
+                continue;
+            const QString error = FolderWalk::deleteFileInside(root, file);
+            if (!error.isEmpty()) {
+                logError(QStringLiteral("删除缓存文件失败：") + error);
+                co_return;
+            }
+        }
+    }
+}
+
+QCoro::Task<int> StorageManager::clearCachedAudio()
+{
+    QPointer<StorageManager> self(this);
+    int count = 0;
+    // The audio and image caches, then the downloads of the music folder.
+    const QStringList folders{m_paths.audioCacheFolder, metadataFolder(), m_paths.musicFolder};
+    for (const QString &folder : folders) {
+        const QString root = FolderWalk::canonicalFolder(folder);
+        if (root.isEmpty())
+            continue;
+        const QList<QFileInfo> files = co_await FolderWalk::listFiles(folder);
+        if (!self)
+            co_return count;
+        for (const QFileInfo &file : files) {
+            const QString error = FolderWalk::deleteFileInside(root, file);
+            if (!error.isEmpty()) {
+                logError(QStringLiteral("删除缓存文件失败：") + error);
+                co_return count;
+            }
+            ++count;
+        }
+    }
+    co_return count;
+}
+
+QCoro::Task<int> StorageManager::clearDownloadTasks()
+{
+    if (m_services.unfinishedDownloadFiles) {
+        // Only what the download worker says it wrote, and only plain files:
+        // the download folder itself and anything else in it stay.
+        const QStringList written = m_services.unfinishedDownloadFiles();
+        for (const QString &path : written) {
+            const QFileInfo info(path);
+            if (info.isSymLink() || !info.isFile())
+                continue;
+            if (!QFile::remove(path))
+                logError(QStringLiteral("删除未完成的下载文件失败：") + path);
+        }
+    }
+    if (!m_queries || !m_queries->database().isOpen())
+        co_return 0;
+    Statement st = m_queries->database().prepare(QStringLiteral("DELETE FROM download_task"));
+    if (!st.exec()) {
+        logError(QStringLiteral("清理下载任务失败：") + st.error());
+        co_return 0;
+    }
+    co_return st.changes();
+}
+
+QCoro::Task<LocalMusicList> StorageManager::loadLocalMusic(SortType sortType)
+{
+    QPointer<StorageManager> self(this);
+    LocalMusicList result;
+    if (!m_queries)
+        co_return result;
+
+    const QDir music(m_paths.musicFolder);
+    QSet<QString> listed;
+    for (Song &song : m_queries->queryCachedSongs()) {
+        if (!song.localInfo || !song.localInfo->cachedFilePath)
+            continue;
+        const QString relative = *song.localInfo->cachedFilePath;
+        const QFileInfo file(music.filePath(relative));
+        if (!file.isFile())
+            continue;
+        song.localInfo->sizeText = formatByteSize(file.size());
+        song.localFileSuffix = suffixAfterLastPoint(relative);
+        result.totalBytes += file.size();
+        listed.insert(song.id);
+        result.songs.append(std::move(song));
+    }
+
+    const QList<QFileInfo> cached = co_await FolderWalk::listFiles(m_paths.audioCacheFolder, false);
+    if (!self)
+        co_return result;
+    for (const QFileInfo &file : cached) {
+        const qint64 size = file.size();
+        if (size < 1 || file.filePath().endsWith(QLatin1String(".mime")))
+            continue;
+        const QString id = songIdOfCacheFile(file.fileName());
+        if (id.isEmpty() || listed.contains(id))
+            continue;
+        std::optional<Song> song = m_queries->loadSongById(id);
+        if (!song)
+            continue;
+        if (!song->localInfo)
+            song->localInfo = LocalSongInfo(id);
+        song->localInfo->sizeText = formatByteSize(size);
+        song->localFilePath = file.filePath();
+        QString withoutPart = file.filePath();
+        withoutPart.remove(QLatin1String(".part"));
+        song->localFileSuffix = suffixAfterLastPoint(withoutPart);
+        result.totalBytes += size;
+        // A finished file and its partial one are the same song.
+        listed.insert(id);
+        result.songs.append(std::move(*song));
+    }
+    LocalMusicList::sortSongs(result.songs, sortType);
+    co_return result;
+}
+
+} // namespace lumora

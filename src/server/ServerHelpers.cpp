@@ -1,0 +1,50 @@
+#include "server/ServerHelpers.h"
+
+#include <QCryptographicHash>
+#include <QUrl>
+
+namespace lumora {
+
+QString md5Hex(const QString &text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+QString encodeQueryComponent(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, QByteArrayLiteral("!'()*-._~")));
+}
+
+bool isNullOrBlank(const std::optional<QString> &text)
+{
+    return !text.has_value() || text->trimmed().isEmpty();
+}
+
+bool isNullOrBlank(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
+
+QString stableUrlKey(const QString &url, ServerKind kind)
+{
+    QString text = url;
+    if (kind == ServerKind::audioStation) {
+        const qsizetype cut = text.indexOf(QLatin1String("&_sid="));
+        if (cut >= 0)
+            text.truncate(cut);
+    }
+    const QUrl parsed(text);
+    QString key = parsed.path(QUrl::FullyEncoded) + QLatin1Char('?') + parsed.query(QUrl::FullyEncoded);
+    if (!key.startsWith(QLatin1Char('/')))
+        key.prepend(QLatin1Char('/'));
+    return key;
+}
+
+QString capitalizeWord(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    return text.left(1).toUpper() + text.mid(1).toLower();
+}
+
+} // namespace lumora

@@ -1,0 +1,808 @@
+#include "server/audiostation/AudioStationApi.h"
+
+#include "core/Clock.h"
+#include "core/Log.h"
+#include "core/library/SortKeys.h"
+#include "server/ServerHelpers.h"
+#include "server/audiostation/AudioStationMapping.h"
+#include "server/http/ErrorInfo.h"
+#include "server/http/RequestLogInterceptor.h"
+
+#include <QCoroSignal>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSysInfo>
+
+#include <set>
+
+namespace lumora {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kAuthApi = QStringLiteral("SYNO.API.Auth");
+const QString kPlaylistApi = QStringLiteral("SYNO.AudioStation.Playlist");
+const QString kSongApi = QStringLiteral("SYNO.AudioStation.Song");
+const QString kDeviceIdKey = QStringLiteral("deviceId");
+const QString kCookiesKey = QStringLiteral("cookies");
+const QString kSongAdditional = QStringLiteral("song_tag,song_audio,song_rating");
+
+// The server's codes for a session it no longer knows: timed out, taken
+// over by another login, id not found.
+bool isLostSession(const Failure &failure)
+{
+    return failure.kind == FailureKind::ServerError
+           && (failure.code == 106 || failure.code == 107 || failure.code == 119);
+}
+
+// The reply rule: HTTP 200 and "success": true; the payload is "data".
+Result<QJsonObject> replyData(const HttpResponse &reply)
+{
+    if (reply.status != 200)
+        return Failure::httpStatus(reply.status, QStringLiteral("HTTP %1").arg(reply.status));
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(reply.body, &error);
+    if (error.error != QJsonParseError::NoError)
+        return ErrorInfo::unreadable(error.errorString());
+    if (!doc.isObject())
+        return ErrorInfo::unreadable(QStringLiteral("回复不是 JSON 对象"));
+    const QJsonObject object = doc.object();
+    if (object.value(QStringLiteral("success")).toBool() != true) {
+        const int code = object.value(QStringLiteral("error")).toObject().value(QStringLiteral("code")).toInt();
+        return Failure::server(code, QStringLiteral("AudioStation error %1").arg(code));
+    }
+    const QJsonValue data = object.value(QStringLiteral("data"));
+    if (!data.isUndefined() && !data.isNull() && !data.isObject())
+        return ErrorInfo::unreadable(QStringLiteral("\"data\" 不是对象"));
+    return data.toObject();
+}
+
+QueryItems toItems(const QMap<QString, QString> &map)
+{
+    QueryItems items;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        items.append({it.key(), it.value()});
+    return items;
+}
+
+} // namespace
+
+AudioStationApi::AudioStationApi(ServerApiContext context, QObject *parent)
+    : ServerApi(std::move(context), parent), m_http(std::make_unique<HttpClient>(this->context().network))
+{
+    m_http->options().connectTimeout = 10s;
+    HttpClient *client = m_http.get();
+    m_http->addInterceptor(
+        std::make_shared<RequestLogInterceptor>([client](const HttpRequest &r) { return client->resolve(r); }));
+    m_expiry = clock().now();
+    const QVariantMap &stored = loginInfo();
+    if (!stored.isEmpty()) {
+        if (stored.contains(kDeviceIdKey))
+            m_deviceId = stored.value(kDeviceIdKey).toString();
+        if (stored.contains(kCookiesKey))
+            m_cookies = stored.value(kCookiesKey).toString();
+        if (m_deviceId && m_cookies && !m_cookies->contains(QLatin1String("did=")))
+            m_cookies = QStringLiteral("did=") + *m_deviceId + QStringLiteral("; ") + *m_cookies;
+    }
+}
+
+AudioStationApi::~AudioStationApi()
+{
+    m_closing = true;
+    m_http.reset();
+}
+
+QString AudioStationApi::cookieTextOf(const QList<QByteArray> &setCookieValues)
+{
+    QString text;
+    for (const QByteArray &value : setCookieValues) {
+        // One header line may carry several cookies, one per line.
+        for (const QByteArray &line : value.split('\n')) {
+            const QByteArray trimmed = line.trimmed();
+            if (trimmed.isEmpty())
+                continue;
+            const qsizetype semicolon = trimmed.indexOf(';');
+            text += QString::fromUtf8(semicolon < 0 ? trimmed : trimmed.left(semicolon)) + QLatin1Char(';');
+        }
+    }
+    return text;
+}
+
+QMap<QString, QString> AudioStationApi::requestHeaders() const
+{
+    return {{QStringLiteral("cookie"), m_cookies.value_or(QString())},
+            {QStringLiteral("content-type"), QStringLiteral("application/x-www-form-urlencoded")}};
+}
+
+void AudioStationApi::configure(const QString &address, const QString &password, const QString &userName,
+                                ConfigureOptions options)
+{
+    if (options.clearLoginInfo) {
+        // Another account or server: the kept session and device are not theirs.
+        m_sessionId.reset();
+        m_cookies.reset();
+        m_deviceId.reset();
+        setLoginInfo({}, false);
+    }
+    m_loginParams.insert(QStringLiteral("account"), userName);
+    if (options.oneTimeCode.isEmpty()) {
+        m_loginParams.remove(QStringLiteral("otp_code"));
+        m_loginParams.remove(QStringLiteral("enable_device_token"));
+        m_loginParams.insert(QStringLiteral("passwd"), password);
+    } else {
+        // "passwd" holds the token of the reply that asked for the code.
+        m_loginParams.insert(QStringLiteral("otp_code"), options.oneTimeCode);
+    }
+    m_password = password;
+    m_loginParams.insert(QStringLiteral("api"), kAuthApi);
+    m_loginParams.insert(QStringLiteral("session"), QStringLiteral("audiostation"));
+    m_loginParams.insert(QStringLiteral("version"), QStringLiteral("6"));
+    m_loginParams.insert(QStringLiteral("method"), QStringLiteral("login"));
+    m_loginParams.insert(QStringLiteral("enable_device_token"), QStringLiteral("yes"));
+    if (m_deviceId)
+        m_loginParams.insert(QStringLiteral("device_id"), *m_deviceId);
+    m_http->setBaseUrl(QUrl(address));
+    setConfigured(true);
+}
+
+QString AudioStationApi::apiPathOr(const QString &api, const QString &fallback) const
+{
+    if (!m_apiTable)
+        return fallback;
+    const QString path = m_apiTable->value(api).toObject().value(QStringLiteral("path")).toString();
+    return path.isEmpty() ? fallback : path;
+}
+
+QCoro::Task<Result<QString>> AudioStationApi::resolveApiPath(QString api)
+{
+    if (!m_apiTable) {
+        HttpRequest request = HttpRequest::get(QStringLiteral("/webapi/query.cgi"),
+                                               {{QStringLiteral("api"), QStringLiteral("SYNO.API.Info")},
+                                                {QStringLiteral("version"), QStringLiteral("1")},
+                                                {QStringLiteral("method"), QStringLiteral("query")},
+                                                {QStringLiteral("query"), QStringLiteral("all")}});
+        request.connectTimeout = 3s;
+        request.acceptAnyStatus = true;
+        auto replyTask = m_http->send(std::move(request));
+        auto reply = co_await replyTask;
+        if (m_closing)
+            co_return Failure::cancelled();
+        if (!reply)
+            co_return logFailure(QStringLiteral("获取请求路径失败: "), reply.failure());
+        auto data = replyData(*reply);
+        if (!data)
+            co_return logFailure(QStringLiteral("获取请求路径失败: "), data.failure());
+        m_apiTable = *data;
+    }
+    const QString path = m_apiTable->value(api).toObject().value(QStringLiteral("path")).toString();
+    if (path.isEmpty())
+        co_return logFailure(QStringLiteral("获取请求路径失败: "),
+                             Failure::unsupported(QStringLiteral("服务器没有 ") + api));
+    co_return path;
+}
+
+QCoro::Task<Result<LoginResult>> AudioStationApi::login(QString urlPrefix)
+{
+    if (!m_loginParams.contains(QStringLiteral("account")) || !m_loginParams.contains(QStringLiteral("passwd")))
+        co_return LoginResult::failed;
+    m_loginParams.insert(QStringLiteral("device_name"), QSysInfo::machineHostName());
+    m_loginRunning = true;
+    auto settle = [this] {
+        m_loginRunning = false;
+        Q_EMIT loginSettled();
+    };
+    auto pathTask = resolveApiPath(kAuthApi);
+    auto path = co_await pathTask;
+    if (m_closing)
+        co_return Failure::cancelled();
+    if (!path) {
+        settle();
+        co_return LoginResult::failed;
+    }
+    HttpRequest request = HttpRequest::withBody("POST", urlPrefix + QStringLiteral("webapi/") + *path,
+                                                HttpClient::encodeQuery(toItems(m_loginParams)).toUtf8(),
+                                                "application/x-www-form-urlencoded");
+    request.connectTimeout = 3s;
+    request.acceptAnyStatus = true;
+    auto replyTask = m_http->send(std::move(request));
+    auto reply = co_await replyTask;
+    if (m_closing)
+        co_return Failure::cancelled();
+    if (!reply) {
+        settle();
+        co_return logFailure(QStringLiteral("登录失败: "), reply.failure());
+    }
+    auto data = replyData(*reply);
+    if (data) {
+        const QJsonValue sid = data->value(QStringLiteral("sid"));
+        if (!sid.isString() || sid.toString().isEmpty()) {
+            settle();
+            co_return logFailure(QStringLiteral("登录失败: "), ErrorInfo::unreadable(QStringLiteral("缺少 sid")));
+        }
+        m_sessionId = sid.toString();
+        QVariantMap info = loginInfo();
+        const QJsonValue did = data->value(QStringLiteral("did"));
+        if (did.isString() && !did.toString().isEmpty()) {
+            m_deviceId = did.toString();
+            info.insert(kDeviceIdKey, *m_deviceId);
+            m_loginParams.insert(QStringLiteral("device_id"), *m_deviceId);
+        }
+        QList<QByteArray> setCookies;
+        for (const auto &[name, value] : reply->headers.entries())
+            if (name.compare("set-cookie", Qt::CaseInsensitive) == 0)
+                setCookies << value;
+        if (!setCookies.isEmpty()) {
+            m_cookies = cookieTextOf(setCookies);
+            info.insert(kCookiesKey, *m_cookies);
+        }
+        if (m_loginParams.contains(QStringLiteral("otp_code")) && m_deviceId) {
+            // The code and its token served once; this device is now known
+            // to the server, so later logins go with the password again.
+            m_loginParams.remove(QStringLiteral("otp_code"));
+            m_loginParams.insert(QStringLiteral("passwd"), m_password);
+        }
+        setLoginInfo(std::move(info), true);
+        m_expiry = clock().now().addSecs(sessionSeconds);
+        settle();
+        co_return LoginResult::success;
+    }
+    // The server's own refusal, as opposed to an unreadable reply.
+    QJsonParseError parseError;
+    const QJsonObject object = QJsonDocument::fromJson(reply->body, &parseError).object();
+    const QJsonObject error = object.value(QStringLiteral("error")).toObject();
+    if (data.failure().kind == FailureKind::ServerError && data.failure().code == 403) {
+        logError(QStringLiteral("登录失败: 需要用户提供二次验证码"));
+        const QJsonObject errors = error.value(QStringLiteral("errors")).toObject();
+        if (errors.value(QStringLiteral("token")).isString())
+            m_loginParams.insert(QStringLiteral("passwd"), errors.value(QStringLiteral("token")).toString());
+        settle();
+        co_return LoginResult::needOTP;
+    }
+    settle();
+    if (data.failure().kind == FailureKind::ServerError) {
+        logError(QStringLiteral("登录失败: ") + data.failure().describe());
+        co_return LoginResult::failed;
+    }
+    co_return logFailure(QStringLiteral("登录失败: "), data.failure());
+}
+
+bool AudioStationApi::sessionUsable() const
+{
+    return m_cookies && m_sessionId && m_expiry >= clock().now();
+}
+
+QCoro::Task<Status> AudioStationApi::ensureLoggedIn(PingOptions options)
+{
+    if (!options.skipLogin && !sessionUsable()) {
+        logInfo(QStringLiteral("登录过期，重新登录"));
+        auto resultTask = login(options.urlPrefix);
+        auto result = co_await resultTask;
+        if (m_closing)
+            co_return Failure::cancelled();
+        // A server that answers its ping but refuses the login is no usable line.
+        if (!result)
+            co_return result.failure();
+        if (*result != LoginResult::success)
+            co_return logFailure(QStringLiteral("ping error: "), Failure::server(*result == LoginResult::needOTP ? 403 : 400,
+                                                                            QStringLiteral("重新登录失败")));
+    }
+    HttpRequest ping = HttpRequest::get(options.urlPrefix + QStringLiteral("webman/pingpong.cgi?quickconnect=true"));
+    ping.connectTimeout = 1s;
+    ping.sendTimeout = 3s;
+    ping.receiveTimeout = 3s;
+    ping.acceptAnyStatus = true;
+    auto replyTask = m_http->send(std::move(ping));
+    auto reply = co_await replyTask;
+    if (m_closing)
+        co_return Failure::cancelled();
+    if (!reply)
+        co_return logFailure(QStringLiteral("ping error: "), reply.failure());
+    if (reply->status != 200)
+        co_return logFailure(QStringLiteral("ping error: "),
+                             Failure::httpStatus(reply->status, QStringLiteral("HTTP %1").arg(reply->status)));
+    co_return Status();
+}
+
+QCoro::Task<Status> AudioStationApi::freshLogin(std::optional<QString> staleSession)
+{
+    while (m_loginRunning) {
+        auto settled = qCoro(this, &AudioStationApi::loginSettled);
+        co_await settled;
+        if (m_closing)
+            co_return Failure::cancelled();
+    }
+    if (m_sessionId && m_sessionId != staleSession)
+        co_return Status(); // another request already logged in again
+    logInfo(QStringLiteral("登录过期，重新登录"));
+    auto resultTask = login();
+    auto result = co_await resultTask;
+    if (m_closing)
+        co_return Failure::cancelled();
+    if (!result)
+        co_return result.failure();
+    if (*result != LoginResult::success)
+        co_return Failure::server(119, QStringLiteral("重新登录失败"));
+    co_return Status();
+}
+
+QCoro::Task<Result<QJsonObject>> AudioStationApi::sendOnce(Call call)
+{
+    auto pathTask = resolveApiPath(call.api);
+    auto path = co_await pathTask;
+    if (m_closing)
+        co_return Failure::cancelled();
+    if (!path)
+        co_return path.failure();
+    HttpRequest request;
+    request.path = QStringLiteral("/webapi/") + *path;
+    if (call.method == Method::Post) {
+        request.method = "POST";
+        request.body = HttpClient::encodeQuery(call.params).toUtf8();
+    } else {
+        request.query = call.params;
+    }
+    request.headers.set("cookie", m_cookies.value_or(QString()).toUtf8());
+    if (!call.cookieOnly || call.method == Method::Post)
+        request.headers.set("content-type", "application/x-www-form-urlencoded");
+    request.acceptAnyStatus = true;
+    auto replyTask = m_http->send(std::move(request));
+    auto reply = co_await replyTask;
+    if (m_closing)
+        co_return Failure::cancelled();
+    if (!reply)
+        co_return reply.failure();
+    co_return replyData(*reply);
+}
+
+QCoro::Task<Result<QJsonObject>> AudioStationApi::callApi(Call call)
+{
+    const std::optional<QString> session = m_sessionId;
+    auto firstTask = sendOnce(call);
+    auto first = co_await firstTask;
+    if (m_closing)
+        co_return Failure::cancelled();
+    if (first || !isLostSession(first.failure()) || !m_loginParams.contains(QStringLiteral("passwd")))
+        co_return first;
+    auto reloginTask = freshLogin(session);
+    auto relogin = co_await reloginTask;
+    if (m_closing)
+        co_return Failure::cancelled();
+    if (!relogin)
+        co_return relogin.failure();
+    auto againTask = sendOnce(call);
+    auto againTaskValue = co_await againTask;
+    co_return againTaskValue;
+}
+
+QCoro::Task<Result<ServerStatus>> AudioStationApi::getServerStatus()
+{
+    ServerStatus status;
+    status.type = QStringLiteral("Audio Station");
+    Call info{QStringLiteral("SYNO.AudioStation.Info"),
+              {{QStringLiteral("api"), QStringLiteral("SYNO.AudioStation.Info")},
+               {QStringLiteral("version"), QStringLiteral("1")},
+               {QStringLiteral("method"), QStringLiteral("getinfo")}}};
+    auto dataTask = callApi(info);
+    auto data = co_await dataTask;
+    if (m_closing)
+        co_return Failure::cancelled();
+    if (!data)
+        co_return logFailure(QStringLiteral("获取扫描状态失败: "), data.failure());
+    status.serverVersion = data->value(QStringLiteral("version_string")).toString();
+    auto pageTask = getSongPage(1);
+    auto page = co_await pageTask;
+    if (m_closing)
+        co_return Failure::cancelled();
+    if (page)
+        status.scanStatus.count = page->value(QStringLiteral("total")).toInt();
+    else
+        logFailure(QStringLiteral("获取扫描状态失败: "), page.failure());
+    co_return status;
+}
+
+QCoro::Task<Result<QJsonObject>> AudioStationApi::getSongPage(int end, QString sortKey, int start)
+{
+    Call call{kSongApi,
+              {{QStringLiteral("sort_by"), sortKey},
+               {QStringLiteral("sort_direction"), QStringLiteral("ASC")},
+               {QStringLiteral("method"), QStringLiteral("list")},
+               {QStringLiteral("library"), QStringLiteral("all")},
+               {QStringLiteral("api"), kSongApi},
+               {QStringLiteral("additional"), kSongAdditional},
+               {QStringLiteral("version"), QStringLiteral("3")},
+               {QStringLiteral("offset"), QString::number(start)}}};
+    if (start < end)
+        call.params.append({QStringLiteral("limit"), QString::number(end - start)});
+    auto dataTask = callApi(call);
+    auto data = co_await dataTask;
+    if (!data)
+        co_return logFailure(QStringLiteral("获取歌曲失败: "), data.failure());
+    co_return data;
+}
+
+QCoro::Task<Result<QList<Song>>> AudioStationApi::getSongsPage(int start, int end, AlbumListType listType, bool)
+{
+    auto dataTask = getSongPage(end, albumListServerValue(listType, ServerKind::audioStation), start);
+    auto data = co_await dataTask;
+    if (!data)
+        co_return data.failure();
+    // Positions count from the page's offset, so made-up creation times keep
+    // their order across pages.
+    auto songs = audiostation::mapElements<Song>(data->value(QStringLiteral("songs")), QStringLiteral("songs"), start,
+                                                 audiostation::songFromElement);
+    if (!songs)
+        co_return logFailure(QStringLiteral("获取歌曲失败: "), songs.failure());
+    co_return songs;
+}
+
+QCoro::Task<Result<std::optional<Song>>> AudioStationApi::getSong(QString songId)
+{
+    Call call{kSongApi,
+              {{QStringLiteral("api"), kSongApi},
+               {QStringLiteral("method"), QStringLiteral("getinfo")},
+               {QStringLiteral("library"), QStringLiteral("all")},
+               {QStringLiteral("id"), songId},
+               {QStringLiteral("additional"), kSongAdditional},
+               {QStringLiteral("version"), QStringLiteral("3")}}};
+    auto dataTask = callApi(call);
+    auto data = co_await dataTask;
+    if (!data)
+        co_return logFailure(QStringLiteral("获取歌曲失败: "), data.failure());
+    auto songs = audiostation::mapElements<Song>(data->value(QStringLiteral("songs")), QStringLiteral("songs"), 0,
+                                                 audiostation::songFromElement);
+    if (!songs)
+        co_return logFailure(QStringLiteral("获取歌曲失败: "), songs.failure());
+    if (songs->isEmpty())
+        co_return std::optional<Song>();
+    co_return std::optional<Song>(songs->first());
+}
+
+QCoro::Task<Result<QList<Album>>> AudioStationApi::getAlbumsPage(int start, int end, AlbumListType)
+{
+    Call call{QStringLiteral("SYNO.AudioStation.Album"),
+              {{QStringLiteral("sort_by"), QStringLiteral("time")},
+               {QStringLiteral("sort_direction"), QStringLiteral("ASC")},
+               {QStringLiteral("method"), QStringLiteral("list")},
+               {QStringLiteral("library"), QStringLiteral("all")},
+               {QStringLiteral("api"), QStringLiteral("SYNO.AudioStation.Album")},
+               {QStringLiteral("additional"), QStringLiteral("avg_rating")},
+               {QStringLiteral("version"), QStringLiteral("3")},
+               {QStringLiteral("offset"), QString::number(start)}},
+              Method::Get,
+              true};
+    if (end > 0)
+        call.params.append({QStringLiteral("limit"), QString::number(end - start)});
+    auto dataTask = callApi(call);
+    auto data = co_await dataTask;
+    if (!data)
+        co_return logFailure(QStringLiteral("获取专辑失败: "), data.failure());
+    const QDateTime now = clock().now();
+    // Albums are keyed by name and position; the position counts from the
+    // page's offset so that ids stay unique across pages.
+    auto albums = audiostation::mapElements<Album>(data->value(QStringLiteral("albums")), QStringLiteral("albums"), start,
+                                                   [now](const QJsonObject &o, int position) {
+                                                       return audiostation::albumFromElement(o, position, now);
+                                                   });
+    if (!albums)
+        co_return logFailure(QStringLiteral("获取专辑失败: "), albums.failure());
+    co_return albums;
+}
+
+QCoro::Task<Result<QList<Artist>>> AudioStationApi::getArtists()
+{
+    Call call{QStringLiteral("SYNO.AudioStation.Artist"),
+              {{QStringLiteral("sort_by"), QStringLiteral("name")},
+               {QStringLiteral("sort_direction"), QStringLiteral("ASC")},
+               {QStringLiteral("method"), QStringLiteral("list")},
+               {QStringLiteral("library"), QStringLiteral("all")},
+               {QStringLiteral("api"), QStringLiteral("SYNO.AudioStation.Artist")},
+               {QStringLiteral("additional"), QStringLiteral("avg_rating")},
+               {QStringLiteral("version"), QStringLiteral("3")}}};
+    auto dataTask = callApi(call);
+    auto data = co_await dataTask;
+    if (!data)
+        co_return logFailure(QStringLiteral("获取歌手失败: "), data.failure());
+    auto artists = audiostation::mapElements<Artist>(data->value(QStringLiteral("artists")), QStringLiteral("artists"),
+                                                     0, audiostation::artistFromElement);
+    if (!artists)
+        co_return logFailure(QStringLiteral("获取歌手失败: "), artists.failure());
+    for (Artist &a : *artists)
+        a.indexType = artistIndexLetter(a.name);
+    co_return artists;
+}
+
+QCoro::Task<Result<QList<SongList>>> AudioStationApi::getPlaylists()
+{
+    Call call{kPlaylistApi,
+              {{QStringLiteral("api"), kPlaylistApi},
+               {QStringLiteral("method"), QStringLiteral("list")},
+               {QStringLiteral("library"), QStringLiteral("all")},
+               {QStringLiteral("limit"), QStringLiteral("100000")},
+               {QStringLiteral("version"), QStringLiteral("3")}}};
+    auto dataTask = callApi(call);
+    auto data = co_await dataTask;
+    if (!data)
+        co_return logFailure(QStringLiteral("获取歌单列表失败: "), data.failure());
+    const QDateTime now = clock().now();
+    const QString account = m_loginParams.value(QStringLiteral("account"));
+    auto lists = audiostation::mapElements<SongList>(data->value(QStringLiteral("playlists")), QStringLiteral("playlists"),
+                                                     0, [now, account](const QJsonObject &o, int) {
+                                                         return audiostation::songListFromElement(o, account, now);
+                                                     });
+    if (!lists)
+        co_return logFailure(QStringLiteral("获取歌单列表失败: "), lists.failure());
+    co_return lists;
+}
+
+QCoro::Task<Result<QList<Song>>> AudioStationApi::getPlaylistSongs(QString playlistId)
+{
+    // A server that ignored the offset would hand the same page forever.
+    constexpr int maxPages = 2000;
+    QList<Song> all;
+    for (int page = 0; page < maxPages; ++page) {
+        const int offset = page * playlistPageSize;
+        Call call{kPlaylistApi,
+                  {{QStringLiteral("method"), QStringLiteral("getinfo")},
+                   {QStringLiteral("library"), QStringLiteral("all")},
+                   {QStringLiteral("api"), kPlaylistApi},
+                   {QStringLiteral("id"), playlistId},
+                   {QStringLiteral("additional"), QStringLiteral("songs_song_tag,songs_song_audio,songs_song_rating")},
+                   {QStringLiteral("version"), QStringLiteral("3")},
+                   {QStringLiteral("sort_direction"), QStringLiteral("ASC")},
+                   {QStringLiteral("limit"), QString::number(playlistPageSize)},
+                   {QStringLiteral("offset"), QString::number(offset)}}};
+        auto dataTask = callApi(call);
+        auto data = co_await dataTask;
+        if (m_closing)
+            co_return Failure::cancelled();
+        // A page that fails fails the whole list: a playlist cut short is not its content.
+        if (!data)
+            co_return logFailure(QStringLiteral("获取歌单失败: "), data.failure());
+        const QJsonArray lists = data->value(QStringLiteral("playlists")).toArray();
+        if (lists.isEmpty() || !lists.first().isObject())
+            co_return logFailure(QStringLiteral("获取歌单失败: "), ErrorInfo::unreadable(QStringLiteral("缺少 playlists")));
+        const QJsonValue songsValue =
+            lists.first().toObject().value(QStringLiteral("additional")).toObject().value(QStringLiteral("songs"));
+        if (songsValue.isUndefined() || songsValue.isNull())
+            break; // the server leaves the key out past the end
+        auto songs = audiostation::mapElements<Song>(songsValue, QStringLiteral("songs"), offset,
+                                                     audiostation::songFromElement);
+        if (!songs)
+            co_return logFailure(QStringLiteral("获取歌单失败: "), songs.failure());
+        if (songs->isEmpty())
+            break;
+        for (int i = 0; i < songs->size(); ++i)
+            (*songs)[i].removeId = QString::number(offset + i);
+        all += *songs;
+    }
+    co_return all;
+}
+
+QCoro::Task<Result<QString>> AudioStationApi::createPlaylist(QString name, QStringList songIds)
+{
+    Call call{kPlaylistApi,
+              {{QStringLiteral("api"), kPlaylistApi},
+               {QStringLiteral("method"), QStringLiteral("create")},
+               {QStringLiteral("name"), name},
+               {QStringLiteral("library"), QStringLiteral("personal")},
+               {QStringLiteral("version"), QStringLiteral("3")}},
+              Method::Post};
+    auto dataTask = callApi(call);
+    auto data = co_await dataTask;
+    if (m_closing)
+        co_return Failure::cancelled();
+    if (!data)
+        co_return logFailure(QStringLiteral("创建歌单失败: "), data.failure());
+    const QJsonValue id = data->value(QStringLiteral("id"));
+    if (!id.isString() || id.toString().isEmpty())
+        co_return logFailure(QStringLiteral("创建歌单失败: "), ErrorInfo::unreadable(QStringLiteral("缺少 id")));
+    if (!songIds.isEmpty()) {
+        PlaylistUpdate add;
+        add.songIdsToAdd = songIds;
+        auto addedTask = updatePlaylist(id.toString(), add);
+        auto added = co_await addedTask;
+        if (!added)
+            co_return added.failure();
+    }
+    co_return id.toString();
+}
+
+QCoro::Task<Status> AudioStationApi::replaceRange(QString playlistId, QString offset, QString count,
+                                                  QStringList songIds, QString failureText)
+{
+    Call call{kPlaylistApi,
+              {{QStringLiteral("api"), kPlaylistApi},
+               {QStringLiteral("method"), QStringLiteral("updatesongs")},
+               {QStringLiteral("offset"), offset},
+               {QStringLiteral("limit"), count},
+               {QStringLiteral("id"), playlistId},
+               {QStringLiteral("songs"), songIds.join(QLatin1Char(','))},
+               {QStringLiteral("version"), QStringLiteral("3")}},
+              Method::Post};
+    auto dataTask = callApi(call);
+    auto data = co_await dataTask;
+    if (!data)
+        co_return logFailure(failureText, data.failure());
+    co_return Status();
+}
+
+QCoro::Task<Status> AudioStationApi::updatePlaylist(QString playlistId, PlaylistUpdate update)
+{
+    std::optional<Failure> failed;
+    auto note = [&failed](const Status &s) {
+        if (!s && !failed)
+            failed = s.failure();
+    };
+    const bool hasRange = update.rangeOffset && update.rangeCount && !update.rangeCount->isEmpty();
+    if (hasRange) {
+        // The server replaces `count` entries from `offset` with the given songs.
+        auto doneTask = replaceRange(playlistId, *update.rangeOffset, *update.rangeCount, update.songIdsToAdd,
+                                     QStringLiteral("删除歌曲失败: "));
+        const Status doneTaskResult = co_await doneTask;
+        note(doneTaskResult);
+    } else if (!update.songIdsToAdd.isEmpty()) {
+        auto doneTask = replaceRange(playlistId, QStringLiteral("-1"), QStringLiteral("0"), update.songIdsToAdd,
+                                     QStringLiteral("添加歌曲失败: "));
+        const Status doneTaskResult = co_await doneTask;
+        note(doneTaskResult);
+    }
+    if (m_closing)
+        co_return Failure::cancelled();
+    if (!hasRange && !update.entriesToRemove.isEmpty()) {
+        // Positions to remove become one range that keeps the others inside it.
+        std::set<int> positions;
+        bool readable = true;
+        for (const QString &entry : std::as_const(update.entriesToRemove)) {
+            bool ok = false;
+            const int p = entry.trimmed().toInt(&ok);
+            readable = readable && ok && p >= 0;
+            positions.insert(p);
+        }
+        if (!readable) {
+            note(logFailure(QStringLiteral("删除歌曲失败: "), Failure::other(QStringLiteral("条目不是位置"))));
+        } else {
+            auto songsTask = getPlaylistSongs(playlistId);
+            auto songs = co_await songsTask;
+            if (m_closing)
+                co_return Failure::cancelled();
+            if (!songs) {
+                note(songs.failure());
+            } else {
+                const int first = *positions.begin();
+                const int last = std::min<int>(*positions.rbegin(), int(songs->size()) - 1);
+                QStringList kept;
+                for (int i = first; i <= last; ++i)
+                    if (!positions.count(i))
+                        kept << songs->at(i).id;
+                if (first <= last) {
+                    auto doneTask = replaceRange(playlistId, QString::number(first), QString::number(last - first + 1),
+                                                 kept, QStringLiteral("删除歌曲失败: "));
+                    const Status doneTaskResult = co_await doneTask;
+                    note(doneTaskResult);
+                }
+            }
+        }
+    }
+    if (update.newName) {
+        Call call{kPlaylistApi,
+                  {{QStringLiteral("api"), kPlaylistApi},
+                   {QStringLiteral("method"), QStringLiteral("rename")},
+                   {QStringLiteral("id"), playlistId},
+                   {QStringLiteral("new_name"), *update.newName},
+                   {QStringLiteral("version"), QStringLiteral("3")}},
+                  Method::Post};
+        auto dataTask = callApi(call);
+        auto data = co_await dataTask;
+        if (m_closing)
+            co_return Failure::cancelled();
+        if (!data)
+            note(logFailure(QStringLiteral("更新歌单失败: "), data.failure()));
+    }
+    if (failed)
+        co_return *failed;
+    co_return Status();
+}
+
+QCoro::Task<Status> AudioStationApi::deletePlaylist(QString playlistId)
+{
+    Call call{kPlaylistApi,
+              {{QStringLiteral("api"), kPlaylistApi},
+               {QStringLiteral("method"), QStringLiteral("delete")},
+               {QStringLiteral("version"), QStringLiteral("3")},
+               {QStringLiteral("id"), playlistId}},
+              Method::Post};
+    auto dataTask = callApi(call);
+    auto data = co_await dataTask;
+    if (!data)
+        co_return logFailure(QStringLiteral("删除歌单失败: "), data.failure());
+    co_return Status();
+}
+
+QCoro::Task<Result<QList<LyricResult>>> AudioStationApi::getLyrics(LyricQuery query)
+{
+    Call call{QStringLiteral("SYNO.AudioStation.Lyrics"),
+              {{QStringLiteral("api"), QStringLiteral("SYNO.AudioStation.Lyrics")},
+               {QStringLiteral("method"), QStringLiteral("getlyrics")},
+               {QStringLiteral("id"), query.songId},
+               {QStringLiteral("version"), QStringLiteral("2")}}};
+    auto dataTask = callApi(call);
+    auto data = co_await dataTask;
+    if (m_closing)
+        co_return Failure::cancelled();
+    if (!data)
+        co_return logFailure(QStringLiteral("获取歌词失败: "), data.failure());
+    const QJsonValue lyric = data->value(QStringLiteral("lyrics"));
+    if (lyric.isString() && !isNullOrBlank(lyric.toString()))
+        co_return QList<LyricResult>{LyricResult{query.title, query.artist, query.songId, lyric.toString()}};
+    auto foundTask = searchLyrics(query.title, query.artist, std::max(1, query.count));
+    auto foundTaskValue = co_await foundTask;
+    co_return foundTaskValue;
+}
+
+QCoro::Task<Result<QList<LyricResult>>> AudioStationApi::searchLyrics(QString title, QString artist, int limit)
+{
+    Call call{QStringLiteral("SYNO.AudioStation.LyricsSearch"),
+              {{QStringLiteral("api"), QStringLiteral("SYNO.AudioStation.LyricsSearch")},
+               {QStringLiteral("method"), QStringLiteral("searchlyrics")},
+               {QStringLiteral("title"), title},
+               {QStringLiteral("artist"), artist},
+               {QStringLiteral("limit"), QString::number(limit)},
+               {QStringLiteral("additional"), QStringLiteral("full_lyrics")},
+               {QStringLiteral("version"), QStringLiteral("2")}}};
+    auto dataTask = callApi(call);
+    auto data = co_await dataTask;
+    if (!data)
+        co_return logFailure(QStringLiteral("搜索歌词失败: "), data.failure());
+    QList<LyricResult> found;
+    const QJsonValue list = data->value(QStringLiteral("lyrics"));
+    if (!list.isArray())
+        co_return found;
+    QStringList seen;
+    for (const QJsonValue &v : list.toArray()) {
+        const QJsonObject e = v.toObject();
+        const QJsonValue full = e.value(QStringLiteral("additional")).toObject().value(QStringLiteral("full_lyrics"));
+        if (!e.value(QStringLiteral("id")).isString() || !e.value(QStringLiteral("title")).isString()
+            || !e.value(QStringLiteral("artist")).isString() || !e.value(QStringLiteral("plugin")).isString()
+            || !full.isString())
+            co_return logFailure(QStringLiteral("搜索歌词失败: "), ErrorInfo::unreadable(QStringLiteral("歌词项缺少字段")));
+        const QString id = e.value(QStringLiteral("id")).toString();
+        if (seen.contains(id))
+            continue;
+        seen << id;
+        found << LyricResult{e.value(QStringLiteral("title")).toString(), e.value(QStringLiteral("artist")).toString(), id,
+                             full.toString()};
+    }
+    co_return found;
+}
+
+QString AudioStationApi::streamUrl(const QString &songId, AudioQuality quality) const
+{
+    QString url = m_http->baseUrl().toString() + QStringLiteral("webapi/")
+                  + apiPathOr(QStringLiteral("SYNO.AudioStation.Stream"), QStringLiteral("AudioStation/stream.cgi"));
+    if (quality == AudioQuality::origin)
+        url += QStringLiteral("?api=SYNO.AudioStation.Stream&version=2&method=stream&id=");
+    else
+        url += QStringLiteral("/0.mp3?api=SYNO.AudioStation.Stream&version=2&method=transcode&format=mp3&id=");
+    return url + songId + QStringLiteral("&_sid=") + m_sessionId.value_or(QString());
+}
+
+QString AudioStationApi::coverUrl(const QString &itemId, const QString &album, const QString &artist,
+                                  const QString &type) const
+{
+    const QString base = m_http->baseUrl().toString() + QStringLiteral("webapi/")
+                         + apiPathOr(QStringLiteral("SYNO.AudioStation.Cover"), QStringLiteral("AudioStation/cover.cgi"));
+    const QString sid = QStringLiteral("&_sid=") + m_sessionId.value_or(QString());
+    const QString common = QStringLiteral("?api=SYNO.AudioStation.Cover&method=");
+    if (type == QLatin1String("cover"))
+        return base + common + QStringLiteral("getcover&version=1&library=all&album_name=") + encodeQueryComponent(album)
+               + QStringLiteral("&album_artist_name=") + encodeQueryComponent(artist) + sid;
+    if (type == QLatin1String("artist"))
+        return base + common + QStringLiteral("getcover&version=1&library=all&artist_name=")
+               + encodeQueryComponent(artist) + sid;
+    if (type == QLatin1String("getsongcover"))
+        return base + common + QStringLiteral("getsongcover&version=1&library=all&id=") + itemId + sid;
+    return QString();
+}
+
+} // namespace lumora

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/Enums.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QObject>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace lumora {
+
+class Clock;
+class EventBus;
+class QuickConnectResolver;
+class ServerApi;
+class SettingsStore;
+
+// The app-wide record of whether the server is reachable and over which line
+// (main or backup address), kept up to date by checkConnection and its
+// 30-second re-check.
+class ConnectionState : public QObject {
+    Q_OBJECT
+public:
+    struct Services {
+        Clock *clock = nullptr;
+        EventBus *bus = nullptr;
+        SettingsStore *settings = nullptr;
+        // The backend of the current server kind (serverApiFor).
+        std::function<ServerApi &()> currentApi;
+        // Resolves a stored QuickConnect id; none: the stored address is used as it is.
+        QuickConnectResolver *quickConnect = nullptr;
+        // The last network kind the connectivity listener reported.
+        std::function<NetworkKind()> networkKind;
+        std::function<void(const QString &)> showWarningToast;
+    };
+
+    static constexpr std::chrono::seconds recheckInterval{30};
+    static constexpr std::chrono::seconds retryDelay{1};
+    static constexpr int maxAttempts = 3;
+
+    explicit ConnectionState(Services services, QObject *parent = nullptr);
+    ~ConnectionState() override;
+
+    bool isOffline() const { return m_offline; }
+    bool usesBackupLine() const { return m_usesBackupLine; }
+    bool isConnecting() const { return m_connecting; }
+    std::optional<QDateTime> lastCheck() const { return m_lastCheck; }
+    // The login flow clears it so the next check runs at once.
+    void clearLastCheck() { m_lastCheck.reset(); }
+    bool hasCheckTimer() const { return m_timerRunning; }
+
+    // Decides the state: skipped while a check runs or, unless forced, within
+    // 30 s of the last one; otherwise up to three attempts one second apart
+    // (the backup line on the second and third), then re-checks every 30 s.
+    QCoro::Task<> checkConnection(bool force = false);
+    // One attempt on one address: the ping, and when it failed fast, a login.
+    QCoro::Task<bool> tryServerAddress(ServerApi &api, QString address);
+    // Points the current backend at an address with the stored credentials.
+    void applyServerAddress(const QString &address);
+    void cancelCheckTimer();
+
+    // The reaction to the app coming back to the foreground.
+    void onAppResumed();
+
+Q_SIGNALS:
+    void offlineChanged(bool offline);
+    void usesBackupLineChanged(bool usesBackupLine);
+
+private:
+    void setOffline(bool offline);
+    void setUsesBackupLine(bool backup);
+    void postConnecting(bool busy);
+    void startCheckTimer();
+    QCoro::Task<> runCheckTimer(quint64 generation);
+
+    Services m_services;
+    bool m_offline = false;
+    bool m_usesBackupLine = false;
+    bool m_connecting = false;
+    std::optional<QDateTime> m_lastCheck;
+    // Each started timer gets a new generation; a tick of an older one does
+    // nothing, so at most one re-check timer is ever live.
+    quint64 m_timerGeneration = 0;
+    bool m_timerRunning = false;
+    // Checks may interleave before they set `connecting`; only the newest goes on.
+    quint64 m_checkGeneration = 0;
+};
+
+} // namespace lumora

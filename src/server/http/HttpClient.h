@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/Result.h"
+#include "server/http/HttpInterceptor.h"
+#include "server/http/HttpRequest.h"
+#include "server/http/HttpResponse.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <chrono>
+#include <memory>
+#include <set>
+#include <vector>
+
+class QNetworkAccessManager;
+
+namespace lumora {
+
+// The client's defaults; a request's own time-outs take precedence for that
+// request only. A zero time-out means none.
+struct HttpClientOptions {
+    QUrl baseUrl;
+    std::chrono::milliseconds connectTimeout{10000};
+    std::chrono::milliseconds sendTimeout{0};
+    std::chrono::milliseconds receiveTimeout{0};
+    HttpHeaders defaultHeaders;
+};
+
+// Every HTTP request of the app goes through one of these: the shared client
+// and one per backend. Replies become Result<HttpResponse> whose failure says
+// network, time-out, HTTP status or cancelled. TLS peers are always verified.
+//
+// The access manager is either given (it must outlive the client) or owned.
+// Destroying the client ends its requests in flight as cancelled.
+class HttpClient : public QObject {
+    Q_OBJECT
+public:
+    explicit HttpClient(QNetworkAccessManager *network = nullptr, QObject *parent = nullptr);
+    ~HttpClient() override;
+
+    HttpClientOptions &options() { return m_options; }
+    const HttpClientOptions &options() const { return m_options; }
+    void setBaseUrl(const QUrl &url) { m_options.baseUrl = url; }
+    QUrl baseUrl() const { return m_options.baseUrl; }
+    // Sets connect, send and receive time-outs to the same value.
+    void setTimeout(std::chrono::milliseconds timeout);
+
+    void addInterceptor(std::shared_ptr<HttpInterceptor> interceptor);
+    const std::vector<std::shared_ptr<HttpInterceptor>> &interceptors() const { return m_interceptors; }
+
+    QCoro::Task<Result<HttpResponse>> send(HttpRequest request);
+    QCoro::Task<Result<HttpResponse>> get(QString path, QueryItems query = {});
+
+    // The URL a request goes to: path joined to the base URL (no double
+    // slash), then the query items.
+    QUrl resolve(const HttpRequest &request) const;
+    static QUrl join(const QUrl &base, const QString &path);
+    static QString encodeQuery(const QueryItems &items);
+
+    // Ends every request in flight with a Cancelled failure.
+    void cancelAll();
+    int requestsInFlight() const { return int(m_flights.size()); }
+
+    QNetworkAccessManager *network() const { return m_network; }
+
+private:
+    struct Flight;
+    QCoro::Task<Result<HttpResponse>> transfer(const HttpRequest &request, std::shared_ptr<Flight> flight);
+    Failure finishWithError(const HttpRequest &request, Failure failure);
+
+    QNetworkAccessManager *m_network;
+    HttpClientOptions m_options;
+    std::vector<std::shared_ptr<HttpInterceptor>> m_interceptors;
+    std::set<std::shared_ptr<Flight>> m_flights;
+};
+
+} // namespace lumora

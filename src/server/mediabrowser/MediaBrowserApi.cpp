@@ -1,0 +1,581 @@
+#include "server/mediabrowser/MediaBrowserApi.h"
+
+#include "core/Clock.h"
+#include "core/Helpers.h"
+#include "core/Log.h"
+#include "core/settings/DateTimeText.h"
+#include "server/ServerHelpers.h"
+#include "server/http/ErrorInfo.h"
+#include "server/http/RequestLogInterceptor.h"
+
+#include <QCoreApplication>
+#include <QCoroSignal>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTimeZone>
+
+namespace lumora {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kClient = QStringLiteral("Client");
+const QString kDevice = QStringLiteral("Device");
+const QString kDeviceId = QStringLiteral("DeviceId");
+const QString kVersion = QStringLiteral("Version");
+const QString kToken = QStringLiteral("Token");
+const QString kUserId = QStringLiteral("UserId");
+
+bool isRefusedToken(const Failure &failure)
+{
+    return failure.kind == FailureKind::HttpStatus && failure.code == 401;
+}
+
+} // namespace
+
+Result<QJsonObject> MediaBrowserApi::parseObject(const HttpResponse &reply)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(reply.body, &error);
+    if (error.error != QJsonParseError::NoError)
+        return ErrorInfo::unreadable(error.errorString());
+    if (!doc.isObject())
+        return ErrorInfo::unreadable(QStringLiteral("回复不是 JSON 对象"));
+    return doc.object();
+}
+
+namespace {
+
+QString appVersion()
+{
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? QStringLiteral("1.0.0") : version;
+}
+
+} // namespace
+
+MediaBrowserApi::MediaBrowserApi(ServerApiContext context, MediaBrowserFlavor flavor, QObject *parent)
+    : ServerApi(std::move(context), parent), m_flavor(flavor),
+      m_http(std::make_unique<HttpClient>(this->context().network))
+{
+    m_http->options().connectTimeout = 10s;
+    HttpClient *client = m_http.get();
+    m_http->addInterceptor(
+        std::make_shared<RequestLogInterceptor>([client](const HttpRequest &r) { return client->resolve(r); }));
+}
+
+MediaBrowserApi::~MediaBrowserApi()
+{
+    m_closing = true;
+    m_http.reset();
+}
+
+QString MediaBrowserApi::userId() const
+{
+    return loginInfo().value(kUserId).toString();
+}
+
+QString MediaBrowserApi::token() const
+{
+    return loginInfo().value(kToken).toString();
+}
+
+bool MediaBrowserApi::hasCredentials() const
+{
+    return m_credentials.contains(QStringLiteral("Username")) && m_credentials.contains(QStringLiteral("Pw"));
+}
+
+QString MediaBrowserApi::authorizationHeader() const
+{
+    const QVariantMap &info = loginInfo();
+    auto part = [&](const QString &key) {
+        const QVariant v = info.value(key);
+        return key + QStringLiteral("=\"") + (v.isValid() && !v.isNull() ? v.toString() : QStringLiteral("null"))
+               + QLatin1Char('"');
+    };
+    QString header = QStringLiteral("MediaBrowser ") + part(kClient) + QStringLiteral(", ") + part(kDevice)
+                     + QStringLiteral(", ") + part(kDeviceId) + QStringLiteral(", ") + part(kVersion);
+    if (info.contains(kToken))
+        header += QStringLiteral(", ") + part(kToken);
+    return header;
+}
+
+QMap<QString, QString> MediaBrowserApi::requestHeaders() const
+{
+    return {{QStringLiteral("authorization"), authorizationHeader()}};
+}
+
+QString MediaBrowserApi::songFields() const
+{
+    return m_flavor == MediaBrowserFlavor::emby ? QStringLiteral("AudioInfo,SortName,MediaSources,DateCreated,ProductionYear")
+                                                : QStringLiteral("AudioInfo,SortName,MediaSources,DateCreated");
+}
+
+void MediaBrowserApi::configure(const QString &address, const QString &password, const QString &userName,
+                                ConfigureOptions options)
+{
+    m_credentials.insert(QStringLiteral("Username"), userName);
+    m_credentials.insert(QStringLiteral("Pw"), password);
+    QVariantMap info = loginInfo();
+    if (options.clearLoginInfo) {
+        // Another account or server: the kept token is not theirs.
+        info.remove(kToken);
+        info.remove(kUserId);
+    }
+    if (!info.contains(kDeviceId))
+        info.insert(kDeviceId, randomAlphanumeric(200));
+    info.insert(kClient, clientName());
+    info.insert(kVersion, appVersion());
+    setLoginInfo(std::move(info), false);
+    QString base = address;
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    if (m_flavor == MediaBrowserFlavor::emby)
+        base += QStringLiteral("emby/");
+    m_http->setBaseUrl(QUrl(base));
+    setConfigured(true);
+}
+
+QCoro::Task<Result<LoginResult>> MediaBrowserApi::login(QString urlPrefix)
+{
+    if (!hasCredentials())
+        co_return LoginResult::failed;
+    m_loginRunning = true;
+    if (m_flavor == MediaBrowserFlavor::emby) {
+        QVariantMap info = loginInfo();
+        info.insert(kDevice, QStringLiteral("Unknown"));
+        setLoginInfo(std::move(info), false);
+    }
+    const QJsonObject body{{QStringLiteral("Username"), m_credentials.value(QStringLiteral("Username"))},
+                           {QStringLiteral("Pw"), m_credentials.value(QStringLiteral("Pw"))}};
+    HttpRequest request = HttpRequest::withBody("POST", urlPrefix + QStringLiteral("Users/AuthenticateByName"),
+                                                QJsonDocument(body).toJson(QJsonDocument::Compact));
+    request.headers.set("Authorization", authorizationHeader().toUtf8());
+    request.connectTimeout = 3s;
+    if (m_flavor == MediaBrowserFlavor::emby) {
+        request.sendTimeout = 1s;
+        request.receiveTimeout = 1s;
+    }
+    request.acceptAnyStatus = true;
+    auto replyTask = m_http->send(std::move(request));
+    auto reply = co_await replyTask;
+    if (m_closing)
+        co_return Failure::cancelled();
+    auto settle = [this] {
+        m_loginRunning = false;
+        Q_EMIT loginSettled();
+    };
+    if (!reply) {
+        settle();
+        co_return logFailure(QStringLiteral("登录失败: "), reply.failure());
+    }
+    if (reply->status != 200) {
+        logError(QStringLiteral("登录失败: HTTP %1").arg(reply->status));
+        settle();
+        co_return LoginResult::failed;
+    }
+    auto object = parseObject(*reply);
+    std::optional<QString> accessToken;
+    std::optional<QString> user;
+    if (object) {
+        const QJsonValue t = object->value(QStringLiteral("AccessToken"));
+        const QJsonValue u = object->value(QStringLiteral("User")).toObject().value(QStringLiteral("Id"));
+        if (t.isString() && !t.toString().isEmpty() && u.isString() && !u.toString().isEmpty()) {
+            accessToken = t.toString();
+            user = u.toString();
+        }
+    }
+    if (!accessToken) {
+        settle();
+        co_return logFailure(QStringLiteral("登录失败: "),
+                             object ? ErrorInfo::unreadable(QStringLiteral("缺少 AccessToken 或 User.Id")) : object.failure());
+    }
+    QVariantMap info = loginInfo();
+    info.insert(kToken, *accessToken);
+    info.insert(kUserId, *user);
+    setLoginInfo(std::move(info), true);
+    settle();
+    co_return LoginResult::success;
+}
+
+QCoro::Task<Status> MediaBrowserApi::freshLogin(QString refusedToken)
+{
+    while (m_loginRunning) {
+        auto settled = qCoro(this, &MediaBrowserApi::loginSettled);
+        co_await settled;
+        if (m_closing)
+            co_return Failure::cancelled();
+    }
+    // Another request already replaced the refused token.
+    if (!token().isEmpty() && token() != refusedToken)
+        co_return Status();
+    logInfo(QStringLiteral("登录过期，重新登录"));
+    auto resultTask = login();
+    auto result = co_await resultTask;
+    if (m_closing)
+        co_return Failure::cancelled();
+    if (!result)
+        co_return result.failure();
+    if (*result != LoginResult::success)
+        co_return Failure::server(401, QStringLiteral("服务器拒绝了登录"));
+    co_return Status();
+}
+
+HttpRequest MediaBrowserApi::authorized(HttpRequest request) const
+{
+    request.headers.set("authorization", authorizationHeader().toUtf8());
+    return request;
+}
+
+QCoro::Task<Result<HttpResponse>> MediaBrowserApi::call(std::function<HttpRequest()> build)
+{
+    // No token yet (a configured backend that never logged in): log in first.
+    if (token().isEmpty() && hasCredentials()) {
+        auto firstTask = freshLogin(QString());
+        auto first = co_await firstTask;
+        if (m_closing)
+            co_return Failure::cancelled();
+        if (!first)
+            co_return first.failure();
+    }
+    const QString used = token();
+    auto replyTask = m_http->send(authorized(build()));
+    auto reply = co_await replyTask;
+    if (m_closing)
+        co_return Failure::cancelled();
+    const bool refused = reply ? reply->status == 401 : isRefusedToken(reply.failure());
+    if (!refused || !hasCredentials())
+        co_return reply;
+    auto reloggedTask = freshLogin(used);
+    auto relogged = co_await reloggedTask;
+    if (m_closing)
+        co_return Failure::cancelled();
+    if (!relogged)
+        co_return relogged.failure();
+    auto againTask = m_http->send(authorized(build()));
+    auto again = co_await againTask;
+    if (m_closing)
+        co_return Failure::cancelled();
+    co_return again;
+}
+
+QCoro::Task<Result<QJsonObject>> MediaBrowserApi::callJson(std::function<HttpRequest()> build)
+{
+    auto replyTask = call(std::move(build));
+    auto reply = co_await replyTask;
+    if (!reply)
+        co_return reply.failure();
+    if (reply->status != 200)
+        co_return Failure::httpStatus(reply->status, QStringLiteral("HTTP %1").arg(reply->status));
+    co_return parseObject(*reply);
+}
+
+QCoro::Task<Result<QJsonObject>> MediaBrowserApi::getJson(QString path, QueryItems query)
+{
+    auto resultTask = callJson([path, query] { return HttpRequest::get(path, query); });
+    auto resultTaskValue = co_await resultTask;
+    co_return resultTaskValue;
+}
+
+QCoro::Task<Status> MediaBrowserApi::ensureLoggedIn(PingOptions options)
+{
+    if (!options.skipLogin) {
+        if (token().isEmpty()) {
+            if (!m_credentials.contains(QStringLiteral("Username")))
+                co_return Failure::other(QStringLiteral("缺少登录信息"));
+            auto resultTask = login(options.urlPrefix);
+            auto result = co_await resultTask;
+            if (m_closing)
+                co_return Failure::cancelled();
+            if (!result)
+                co_return result.failure();
+            if (*result != LoginResult::success)
+                co_return Failure::server(401, QStringLiteral("服务器拒绝了登录"));
+        } else {
+            // The ping is open to anyone: ask something that needs the
+            // token, so that a revoked token leads to a fresh login now.
+            HttpRequest check = authorized(HttpRequest::get(options.urlPrefix + QStringLiteral("Users/") + userId()));
+            check.connectTimeout = 3s;
+            auto replyTask = m_http->send(std::move(check));
+            auto reply = co_await replyTask;
+            if (m_closing)
+                co_return Failure::cancelled();
+            if (!reply && isRefusedToken(reply.failure())) {
+                logInfo(QStringLiteral("登录过期，重新登录"));
+                auto resultTask = login(options.urlPrefix);
+                auto result = co_await resultTask;
+                if (m_closing)
+                    co_return Failure::cancelled();
+                if (!result)
+                    co_return result.failure();
+                if (*result != LoginResult::success)
+                    co_return Failure::server(401, QStringLiteral("服务器拒绝了登录"));
+            }
+        }
+    }
+    HttpRequest ping = HttpRequest::get(options.urlPrefix + QStringLiteral("System/Ping"));
+    ping.headers.set("Authorization", authorizationHeader().toUtf8());
+    ping.connectTimeout = 1s;
+    ping.sendTimeout = 3s;
+    ping.receiveTimeout = 3s;
+    ping.acceptAnyStatus = true;
+    auto replyTask = m_http->send(std::move(ping));
+    auto reply = co_await replyTask;
+    if (m_closing)
+        co_return Failure::cancelled();
+    if (!reply)
+        co_return logFailure(QStringLiteral("ping error: "), reply.failure());
+    if (reply->status != 200)
+        co_return logFailure(QStringLiteral("ping error: "),
+                             Failure::httpStatus(reply->status, QStringLiteral("HTTP %1").arg(reply->status)));
+    co_return Status();
+}
+
+QCoro::Task<Result<ScanStatus>> MediaBrowserApi::getLibraryScanState()
+{
+    auto replyTask = call([] { return HttpRequest::get(QStringLiteral("/ScheduledTasks")); });
+    auto reply = co_await replyTask;
+    if (!reply)
+        co_return logFailure(QStringLiteral("获取扫描状态失败: "), reply.failure());
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(reply->body, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray())
+        co_return logFailure(QStringLiteral("获取扫描状态失败: "), ErrorInfo::unreadable(QStringLiteral("任务列表不是 JSON 列表")));
+    ScanStatus scan;
+    for (const QJsonValue &v : doc.array()) {
+        const QJsonObject task = v.toObject();
+        if (task.value(QStringLiteral("Key")).toString() != QLatin1String("RefreshLibrary"))
+            continue;
+        scan.scanning = task.value(QStringLiteral("State")).toString() != QLatin1String("Idle");
+        const QString started =
+            task.value(QStringLiteral("LastExecutionResult")).toObject().value(QStringLiteral("StartTimeUtc")).toString();
+        const auto when = tryParseDateTime(started);
+        scan.lastScan = when ? formatDateTime(*when) : QString();
+    }
+    co_return scan;
+}
+
+QCoro::Task<Result<ServerStatus>> MediaBrowserApi::getServerStatus()
+{
+    ServerStatus status;
+    status.type = m_flavor == MediaBrowserFlavor::emby ? QStringLiteral("Emby") : QStringLiteral("Jellyfin");
+    bool anyRead = false;
+    std::optional<Failure> lastFailure;
+    auto scanTask = getLibraryScanState();
+    auto scan = co_await scanTask;
+    if (m_closing)
+        co_return Failure::cancelled();
+    if (scan) {
+        status.scanStatus = *scan;
+        anyRead = true;
+    } else {
+        lastFailure = scan.failure();
+    }
+    // Both at once; the tasks start when made.
+    auto infoTask = getJson(QStringLiteral("/System/Info"));
+    auto countTask = getJson(QStringLiteral("/Users/") + userId() + QStringLiteral("/Items"),
+                             {{QStringLiteral("SortBy"), QStringLiteral("Random")},
+                              {QStringLiteral("SortOrder"), QStringLiteral("Ascending")},
+                              {QStringLiteral("IncludeItemTypes"), QStringLiteral("Audio")},
+                              {QStringLiteral("Recursive"), QStringLiteral("true")},
+                              {QStringLiteral("Fields"), songFields()},
+                              {QStringLiteral("StartIndex"), QStringLiteral("0")},
+                              {QStringLiteral("Limit"), QStringLiteral("1")},
+                              {QStringLiteral("ImageTypeLimit"), QStringLiteral("1")},
+                              {QStringLiteral("EnableImageTypes"), QStringLiteral("Primary")}});
+    auto info = co_await infoTask;
+    auto count = co_await countTask;
+    if (m_closing)
+        co_return Failure::cancelled();
+    if (info) {
+        status.serverVersion = info->value(QStringLiteral("Version")).toString();
+        anyRead = true;
+    } else {
+        lastFailure = logFailure(QStringLiteral("获取扫描状态失败: "), info.failure());
+    }
+    if (count) {
+        status.scanStatus.count = count->value(QStringLiteral("TotalRecordCount")).toInt();
+        anyRead = true;
+    } else {
+        lastFailure = logFailure(QStringLiteral("获取扫描状态失败: "), count.failure());
+    }
+    if (!anyRead && lastFailure)
+        co_return *lastFailure;
+    co_return status;
+}
+
+QCoro::Task<Result<QList<Song>>> MediaBrowserApi::getSongsPage(int start, int end, AlbumListType listType,
+                                                               bool starredOnly)
+{
+    const ServerKind k = m_flavor == MediaBrowserFlavor::emby ? ServerKind::emby : ServerKind::jellyfin;
+    QueryItems query{{QStringLiteral("SortBy"), albumListServerValue(listType, k)},
+                     {QStringLiteral("SortOrder"), QStringLiteral("Ascending")},
+                     {QStringLiteral("IncludeItemTypes"), QStringLiteral("Audio")},
+                     {QStringLiteral("Recursive"), QStringLiteral("true")},
+                     {QStringLiteral("Fields"), songFields()},
+                     {QStringLiteral("StartIndex"), QString::number(start)},
+                     {QStringLiteral("ImageTypeLimit"), QStringLiteral("1")},
+                     {QStringLiteral("EnableImageTypes"), QStringLiteral("Primary")}};
+    if (start < end)
+        query.append({QStringLiteral("Limit"), QString::number(end - start)});
+    if (starredOnly)
+        query.append({QStringLiteral("isFavorite"), QStringLiteral("true")});
+    QueryItems q = query;
+    auto songsTask = callJson([this, q] {
+        return HttpRequest::get(QStringLiteral("/Users/") + userId() + QStringLiteral("/Items"), q);
+    });
+    auto songs = co_await songsTask;
+    if (!songs)
+        co_return logFailure(QStringLiteral("获取歌曲失败: "), songs.failure());
+    const QDateTime now = clock().now();
+    auto mapped = mediabrowser::mapItems<Song>(*songs, [now](const QJsonObject &o) {
+        return mediabrowser::songFromItem(o, now);
+    });
+    if (!mapped)
+        co_return logFailure(QStringLiteral("获取歌曲失败: "), mapped.failure());
+    co_return mapped;
+}
+
+QCoro::Task<Result<QList<Song>>> MediaBrowserApi::getStarredSongs()
+{
+    const QueryItems query{{QStringLiteral("SortBy"), QStringLiteral("SortName")},
+                           {QStringLiteral("SortOrder"), QStringLiteral("Ascending")},
+                           {QStringLiteral("IncludeItemTypes"), QStringLiteral("Audio")},
+                           {QStringLiteral("Recursive"), QStringLiteral("true")},
+                           {QStringLiteral("Fields"), songFields()},
+                           {QStringLiteral("StartIndex"), QStringLiteral("0")},
+                           {QStringLiteral("ImageTypeLimit"), QStringLiteral("1")},
+                           {QStringLiteral("EnableImageTypes"), QStringLiteral("Primary")},
+                           {QStringLiteral("isFavorite"), QStringLiteral("true")}};
+    auto replyTask = callJson([this, query] {
+        return HttpRequest::get(QStringLiteral("/Users/") + userId() + QStringLiteral("/Items"), query);
+    });
+    auto reply = co_await replyTask;
+    if (!reply)
+        co_return logFailure(QStringLiteral("获取歌曲失败: "), reply.failure());
+    const QDateTime now = clock().now();
+    auto mapped = mediabrowser::mapItems<Song>(*reply, [now](const QJsonObject &o) {
+        return mediabrowser::songFromItem(o, now);
+    });
+    if (!mapped)
+        co_return logFailure(QStringLiteral("获取歌曲失败: "), mapped.failure());
+    co_return mapped;
+}
+
+QCoro::Task<Result<QList<Album>>> MediaBrowserApi::getAlbumsPage(int start, int end, AlbumListType listType)
+{
+    const bool emby = m_flavor == MediaBrowserFlavor::emby;
+    const ServerKind k = emby ? ServerKind::emby : ServerKind::jellyfin;
+    QueryItems query{
+        {QStringLiteral("SortBy"), albumListServerValue(listType, k) + QStringLiteral(",SortName")},
+        {QStringLiteral("SortOrder"), QStringLiteral("Descending")},
+        {QStringLiteral("IncludeItemTypes"), QStringLiteral("MusicAlbum")},
+        {QStringLiteral("Recursive"), QStringLiteral("true")},
+        {QStringLiteral("Fields"), emby ? QStringLiteral("SortName,BasicSyncInfo,ChildCount,DateCreated,ProductionYear")
+                                        : QStringLiteral("SortName,BasicSyncInfo,ChildCount,DateCreated")},
+        {QStringLiteral("ImageTypeLimit"), QStringLiteral("1")},
+        {QStringLiteral("EnableImageTypes"), emby ? QStringLiteral("Primary,Backdrop,Thumb")
+                                                  : QStringLiteral("Primary,Backdrop,Banner,Thumb")},
+        {QStringLiteral("StartIndex"), QString::number(start)}};
+    if (end > 0)
+        query.append({QStringLiteral("Limit"), QString::number(end - start)});
+    auto replyTask = callJson([this, query] {
+        return HttpRequest::get(QStringLiteral("/Users/") + userId() + QStringLiteral("/Items"), query);
+    });
+    auto reply = co_await replyTask;
+    if (!reply)
+        co_return logFailure(QStringLiteral("获取专辑失败: "), reply.failure());
+    const QDateTime now = clock().now();
+    const MediaBrowserFlavor flavor = m_flavor;
+    auto mapped = mediabrowser::mapItems<Album>(*reply, [now, flavor](const QJsonObject &o) {
+        return mediabrowser::albumFromItem(o, flavor, now);
+    });
+    if (!mapped)
+        co_return logFailure(QStringLiteral("获取专辑失败: "), mapped.failure());
+    co_return mapped;
+}
+
+QCoro::Task<Result<QList<Artist>>> MediaBrowserApi::getArtists()
+{
+    auto replyTask = callJson([this] {
+        return HttpRequest::get(QStringLiteral("/Artists"),
+                                {{QStringLiteral("SortBy"), QStringLiteral("SortName")},
+                                 {QStringLiteral("SortOrder"), QStringLiteral("Ascending")},
+                                 {QStringLiteral("Recursive"), QStringLiteral("true")},
+                                 {QStringLiteral("Fields"), QStringLiteral("PrimaryImageAspectRatio,SortName,BasicSyncInfo")},
+                                 {QStringLiteral("ImageTypeLimit"), QStringLiteral("1")},
+                                 {QStringLiteral("StartIndex"), QStringLiteral("0")},
+                                 {QStringLiteral("EnableImageTypes"), QStringLiteral("Primary,Backdrop,Banner,Thumb")},
+                                 {QStringLiteral("userId"), userId()}});
+    });
+    auto reply = co_await replyTask;
+    if (!reply)
+        co_return logFailure(QStringLiteral("获取歌手失败: "), reply.failure());
+    const QDateTime now = clock().now();
+    auto mapped = mediabrowser::mapItems<Artist>(*reply, [now](const QJsonObject &o) {
+        return mediabrowser::artistFromItem(o, now);
+    });
+    if (!mapped)
+        co_return logFailure(QStringLiteral("获取歌手失败: "), mapped.failure());
+    co_return mapped;
+}
+
+QCoro::Task<Result<std::optional<Song>>> MediaBrowserApi::getSong(QString songId)
+{
+    auto replyTask = call([this, songId] {
+        HttpRequest r = HttpRequest::get(QStringLiteral("/Users/") + userId() + QStringLiteral("/Items/") + songId);
+        r.acceptAnyStatus = true;
+        return r;
+    });
+    auto reply = co_await replyTask;
+    if (!reply)
+        co_return logFailure(QStringLiteral("获取歌曲失败: "), reply.failure());
+    if (reply->status == 404)
+        co_return std::optional<Song>();
+    if (reply->status != 200)
+        co_return logFailure(QStringLiteral("获取歌曲失败: "),
+                             Failure::httpStatus(reply->status, QStringLiteral("HTTP %1").arg(reply->status)));
+    auto object = parseObject(*reply);
+    if (!object)
+        co_return logFailure(QStringLiteral("获取歌曲失败: "), object.failure());
+    auto song = mediabrowser::songFromItem(*object, clock().now());
+    if (!song)
+        co_return logFailure(QStringLiteral("获取歌曲失败: "), song.failure());
+    co_return std::optional<Song>(std::move(song).value());
+}
+
+std::optional<QString> MediaBrowserApi::audioBitRate(AudioQuality quality)
+{
+    switch (quality) {
+    case AudioQuality::origin: return std::nullopt;
+    case AudioQuality::high: return QStringLiteral("320000");
+    case AudioQuality::higher: return QStringLiteral("256000");
+    case AudioQuality::low: return QStringLiteral("128000");
+    case AudioQuality::standard:
+    case AudioQuality::unknown: break;
+    }
+    return QStringLiteral("192000");
+}
+
+QString MediaBrowserApi::streamUrl(const QString &songId, AudioQuality quality) const
+{
+    QString text = m_http->baseUrl().toString() + QStringLiteral("Audio/") + songId + QStringLiteral("/stream?");
+    const auto rate = audioBitRate(quality);
+    if (!rate)
+        text += QStringLiteral("static=true");
+    else
+        text += QStringLiteral("audioCodec=") + transcodeFormat() + QStringLiteral("&audioBitRate=") + *rate;
+    return QString::fromUtf8(QUrl(text).toEncoded());
+}
+
+QString MediaBrowserApi::coverUrl(const QString &itemId, const QString &, const QString &, const QString &) const
+{
+    const QString size = m_flavor == MediaBrowserFlavor::emby ? QStringLiteral("maxHeight=600&maxWidth=600")
+                                                              : QStringLiteral("fillHeight=600&fillWidth=600");
+    const QString text =
+        m_http->baseUrl().toString() + QStringLiteral("Items/") + itemId + QStringLiteral("/Images/Primary?") + size;
+    return QString::fromUtf8(QUrl(text).toEncoded());
+}
+
+} // namespace lumora

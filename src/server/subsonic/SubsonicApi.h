@@ -1,0 +1,83 @@
+#pragma once
+
+#include "server/ServerApi.h"
+#include "server/http/HttpClient.h"
+#include "server/subsonic/SubsonicEnvelope.h"
+
+#include <memory>
+
+namespace lumora {
+
+// Servers that speak the Subsonic REST protocol: salted token on every
+// request (u, s, t), XML replies under "rest/".
+class SubsonicApi : public ServerApi {
+    Q_OBJECT
+public:
+    static QString apiVersion() { return QStringLiteral("1.15.0"); }
+
+    explicit SubsonicApi(ServerApiContext context, QObject *parent = nullptr);
+    ~SubsonicApi() override;
+
+    ServerKind kind() const override { return ServerKind::subsonic; }
+    HttpClient &http() override { return *m_http; }
+
+    void configure(const QString &address, const QString &password, const QString &userName,
+                   ConfigureOptions options = {}) override;
+    QCoro::Task<Result<LoginResult>> login(QString urlPrefix = QString()) override;
+    QCoro::Task<Status> ensureLoggedIn(PingOptions options = {}) override;
+    QCoro::Task<Result<ServerStatus>> getServerStatus() override;
+
+    QCoro::Task<Result<QList<Song>>> getSongsPage(int start, int end, AlbumListType listType,
+                                                  bool starredOnly = false) override;
+    QCoro::Task<Result<QList<Album>>> getAlbumsPage(int start, int end, AlbumListType listType) override;
+    QCoro::Task<Result<QList<Artist>>> getArtists() override;
+    QCoro::Task<Result<std::optional<Song>>> getSong(QString songId) override;
+    QCoro::Task<Result<QList<SongList>>> getPlaylists() override;
+    QCoro::Task<Result<QList<Song>>> getPlaylistSongs(QString playlistId) override;
+    QCoro::Task<Result<QString>> createPlaylist(QString name, QStringList songIds = {}) override;
+    QCoro::Task<Status> updatePlaylist(QString playlistId, PlaylistUpdate update) override;
+    QCoro::Task<Status> deletePlaylist(QString playlistId) override;
+    QCoro::Task<Status> star(std::optional<QString> itemId) override;
+    QCoro::Task<Status> unstar(std::optional<QString> itemId) override;
+    QCoro::Task<Result<QList<Song>>> getStarredSongs() override;
+    QCoro::Task<Result<QList<LyricResult>>> getLyrics(LyricQuery query) override;
+    QCoro::Task<Result<std::optional<ArtistInfo>>> getArtistInfo(QString artistId) override;
+    QCoro::Task<Result<QList<Song>>> getSimilarSongs(QString songId, int count) override;
+    QCoro::Task<Result<QList<Song>>> getTopSongs(QString artistName, int count) override;
+    QCoro::Task<Status> scrobble(QString songId, qint64 timeMs, bool submission = true) override;
+
+    QString streamUrl(const QString &songId, AudioQuality quality) const override;
+    QString coverUrl(const QString &itemId, const QString &album = QString(), const QString &artist = QString(),
+                     const QString &type = QStringLiteral("cover")) const override;
+
+    struct SearchResult {
+        QList<Song> songs;
+        QList<Album> albums;
+        QList<Artist> artists;
+    };
+    // search2 for songs only, "query" as given.
+    QCoro::Task<Result<SearchResult>> search2(QString query, int count, int offset);
+
+    // "v=..&c=..&u=..&s=..&t=..", the login info in this order.
+    QString queryString() const;
+    // The login info as query items: v, c, u, s, t first, then any other key.
+    QueryItems authQuery() const;
+    // Stream parameters of a quality: ("raw", "0") for origin, else the
+    // transcoding format and 320/256/192/128.
+    static QPair<QString, QString> streamParameters(AudioQuality quality, const QString &transcodeFormat);
+
+private:
+    // One GET with the login entries added; the reply must be a Subsonic
+    // envelope without an error.
+    QCoro::Task<Result<SubsonicEnvelope>> call(QString path, QueryItems params, bool isPing = false);
+    Failure onFailure(const Failure &failure);
+
+    // Whether this server wants an empty search query for "all songs":
+    // some read the quoted empty phrase literally and find nothing.
+    std::optional<bool> m_emptyQueryMatchesAll;
+    // Declared last: destroyed first, so requests in flight end while the
+    // rest of the object is still whole.
+    std::unique_ptr<HttpClient> m_http;
+};
+
+} // namespace lumora

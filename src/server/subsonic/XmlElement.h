@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/Result.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace lumora {
+
+// A read-only element tree of one XML reply (local names, namespaces
+// dropped): just what the Subsonic mapping needs.
+struct XmlElement {
+    QString name;
+    QList<QPair<QString, QString>> attributes;
+    QList<XmlElement> children;
+    QString text; // the whole text content, descendants included
+
+    std::optional<QString> attribute(const QString &key) const;
+    QString attributeOr(const QString &key, const QString &fallback) const
+    {
+        return attribute(key).value_or(fallback);
+    }
+    const XmlElement *firstChild(const QString &childName) const;
+    QList<const XmlElement *> childrenNamed(const QString &childName) const;
+
+    // The top-level elements of a document; a syntax error is a Malformed failure.
+    static Result<QList<XmlElement>> parseDocument(const QByteArray &bytes);
+};
+
+} // namespace lumora

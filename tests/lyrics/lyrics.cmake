@@ -1,0 +1,8 @@
+lumora_add_test(lrc AREA lyrics)
+lumora_add_test(lyricmodel AREA lyrics)
+lumora_add_test(lyriclineposter AREA lyrics)
+lumora_add_test(lyricsources AREA lyrics)
+lumora_add_test(lyricoffsetpanel AREA lyrics)
+lumora_add_test(lyrictranslators AREA lyrics)
+lumora_add_test(lyrictranslation AREA lyrics)
+lumora_add_test(playerlyricport AREA lyrics)

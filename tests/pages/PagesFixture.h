@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app/AppContext.h"
+#include "app/AppRoot.h"
+#include "app/MainShell.h"
+#include "app/RouterView.h"
+#include "app/ShellSettings.h"
+#include "core/EventBus.h"
+#include "pages/home/PagesRegistration.h"
+#include "pages/home/StartupReactions.h"
+#include "pages/onboarding/LoginService.h"
+#include "support/FakeClock.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace lumora::test {
+
+// A login that answers what the test scripts; on success it stores the
+// address the way the real login writes the new server configuration.
+class ScriptedLogin : public LoginService {
+public:
+    explicit ScriptedLogin(MemoryShellSettings &settings) : m_settings(settings) {}
+    LoginProgressState outcome = LoginProgressState::success;
+    bool askForOtp = false;
+    std::optional<QString> otp;
+    QList<LoginForm> forms;
+
+    QCoro::Task<LoginProgressState> submitLogin(LoginForm form, OtpAsker askOtp) override
+    {
+        forms.append(form);
+        if (askForOtp) {
+            otp = co_await askOtp();
+            if (!otp)
+                co_return LoginProgressState::fail;
+        }
+        if (outcome == LoginProgressState::success)
+            m_settings.mainHostValue = form.address;
+        co_return outcome;
+    }
+
+private:
+    MemoryShellSettings &m_settings;
+};
+
+class CountingReactions : public StartupReactions {
+public:
+    int firstFrames = 0, homeRefreshes = 0, resumes = 0, sections = 0, rechecks = 0, backgrounds = 0;
+    void afterFirstFrame() override { ++firstFrames; }
+    void refreshHomeData() override { ++homeRefreshes; }
+    QCoro::Task<> resumePlaybackAtLaunch(AskAutoPlay) override
+    {
+        ++resumes;
+        co_return;
+    }
+    void loadHomeSections() override { ++sections; }
+    QCoro::Task<> recheckServer() override
+    {
+        ++rechecks;
+        co_return;
+    }
+    void moveToBackground() override { ++backgrounds; }
+};
+
+// The root with the onboarding and home pages over in-memory settings.
+struct PagesFixture {
+    EventBus bus;
+    FakeClock clock;
+    MemoryShellSettings settings;
+    ScriptedLogin login{settings};
+    CountingReactions reactions;
+    std::unique_ptr<AppRoot> root;
+
+    AppRoot &make(QSize size = QSize(1280, 800))
+    {
+        settings.themeTypeValue = ThemeType::lightTheme;
+        PageRegistry pages;
+        registerHomeAndOnboardingPages(pages, HomePagesServices{login, reactions, {}});
+        root = std::make_unique<AppRoot>(AppRoot::Services{bus, clock, settings, std::move(pages), {}});
+        root->showForTest(size);
+        QCoreApplication::processEvents();
+        return *root;
+    }
+    AppContext &context() { return root->context(); }
+    template <typename T> T *page() { return qobject_cast<T *>(root->shell().routerView()->currentPage()); }
+};
+
+} // namespace lumora::test

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/db/Database.h"
+#include "core/db/LocalLibraryQueries.h"
+#include "core/library/Song.h"
+#include "playback/PlayerBackend.h"
+#include "support/SettingsFixture.h"
+#include "support/SyncFakeServerApi.h"
+#include "support/TempAppDir.h"
+
+#include <QMap>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <memory>
+
+namespace lumora::test {
+
+// A server API whose stream addresses point at a loopback origin and carry
+// Subsonic-style credentials in their query, as the real ones do.
+class PlaybackFakeApi : public SyncFakeServerApi {
+public:
+    QUrl origin;
+    QList<std::pair<QString, AudioQuality>> streamRequests;
+
+    QString streamUrl(const QString &songId, AudioQuality quality) const override
+    {
+        const_cast<PlaybackFakeApi *>(this)->streamRequests.append({songId, quality});
+        QUrl url = origin.resolved(QUrl(QStringLiteral("rest/stream")));
+        QUrlQuery q;
+        q.addQueryItem(QStringLiteral("id"), songId);
+        q.addQueryItem(QStringLiteral("u"), QStringLiteral("user"));
+        q.addQueryItem(QStringLiteral("t"), QStringLiteral("secret-token"));
+        q.addQueryItem(QStringLiteral("s"), QStringLiteral("salt"));
+        if (quality == AudioQuality::origin)
+            q.addQueryItem(QStringLiteral("format"), QStringLiteral("raw"));
+        url.setQuery(q);
+        return url.toString();
+    }
+    QMap<QString, QString> requestHeaders() const override
+    {
+        return {{QStringLiteral("authorization"), QStringLiteral("Token abc")}};
+    }
+};
+
+// A backend that only records what it was asked.
+class FakeBackend : public PlayerBackend {
+public:
+    using PlayerBackend::PlayerBackend;
+    int plays = 0, pauses = 0, toggles = 0;
+    QList<qint64> seeks;
+    bool playing = false;
+    bool ready = true;
+    qint64 position = 0;
+
+    PlayerBackendKind kind() const override { return PlayerBackendKind::local; }
+    QList<PlaybackDevice> devices() const override { return {}; }
+    QCoro::Task<> play() override { ++plays; playing = true; co_return; }
+    QCoro::Task<> pause() override { ++pauses; playing = false; co_return; }
+    QCoro::Task<> togglePlayPause() override { ++toggles; playing = !playing; co_return; }
+    QCoro::Task<> seek(qint64 ms) override { seeks << ms; position = ms; co_return; }
+    void setVolume(double) override {}
+    bool isPlaying() const override { return playing; }
+    qint64 positionMs() const override { return position; }
+    bool isReady() const override { return ready; }
+};
+
+inline Song makeSong(const QString &id, int seconds = 200, const QString &suffix = QStringLiteral("mp3"))
+{
+    Song s;
+    s.id = id;
+    s.title = QStringLiteral("Title ") + id;
+    s.artist = QStringLiteral("Artist");
+    s.album = QStringLiteral("Album");
+    s.albumId = QStringLiteral("al1");
+    s.artistId = QStringLiteral("ar1");
+    s.duration = seconds;
+    s.suffix = suffix;
+    s.size = 1000;
+    return s;
+}
+
+// The local store, the settings and the app folders of one test.
+struct PlaybackWorld {
+    TempAppDir dir;
+    Database db{dir.paths().supportDir};
+    std::unique_ptr<LocalLibraryQueries> library;
+    SettingsFixture settings;
+
+    PlaybackWorld()
+    {
+        const Status opened = db.open();
+        Q_ASSERT(opened.ok());
+        library = std::make_unique<LocalLibraryQueries>(db);
+    }
+    void addSongs(const QList<Song> &songs) { library->saveSongs(songs); }
+};
+
+} // namespace lumora::test

@@ -1,0 +1,6 @@
+lumora_add_test(supysonic AREA server TIMEOUT 120)
+lumora_add_test(httpclient AREA server)
+lumora_add_test(navidrome AREA server)
+lumora_add_test(subsonicparser AREA server)
+lumora_add_test(subsonic AREA server)
+lumora_add_test(navidromeparser AREA server)

@@ -1,0 +1,6 @@
+lumora_add_test(quickconnect AREA server)
+lumora_add_test(connection AREA server)
+lumora_add_test(login AREA server)
+lumora_add_test(sync AREA server)
+lumora_add_test(sync_faults AREA server TIMEOUT 180)
+lumora_add_test(sync_supysonic AREA server TIMEOUT 180 LABELS supysonic)

@@ -1,0 +1,367 @@
+// NavidromeApi against a fake Navidrome: login, the native list API with its
+// paging header, the Subsonic JSON endpoints and structured lyrics.
+#include "FakeNavidrome.h"
+#include "ServerTestSupport.h"
+
+#include "server/ServerHelpers.h"
+#include "server/navidrome/NavidromeApi.h"
+#include "support/FakeClock.h"
+
+#include <QTest>
+
+using namespace lumora;
+using namespace lumora::test;
+using namespace std::chrono_literals;
+
+class TestNavidrome : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ServerTestEnvironment> env;
+    std::unique_ptr<FakeHttpServer> http;
+    std::unique_ptr<FakeNavidrome> nd;
+    std::unique_ptr<FakeClock> clock;
+    std::unique_ptr<NavidromeApi> api;
+    QStringList secrets;
+
+    QStringList idsOf(const QList<Song> &songs) const
+    {
+        QStringList ids;
+        for (const Song &s : songs)
+            ids << s.id;
+        return ids;
+    }
+    std::unique_ptr<NavidromeApi> makeApi(const QString &password)
+    {
+        ServerApiContext c = env->context();
+        c.clock = clock.get();
+        auto a = std::make_unique<NavidromeApi>(c);
+        a->configure(http->baseUrl().toString(), password, nd->user);
+        return a;
+    }
+    void loggedIn()
+    {
+        auto r = await(api->login());
+        QVERIFY(r.ok());
+        QCOMPARE(r.value(), LoginResult::success);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { env = std::make_unique<ServerTestEnvironment>(); }
+
+    void init()
+    {
+        http = std::make_unique<FakeHttpServer>();
+        QVERIFY(http->listen());
+        nd = std::make_unique<FakeNavidrome>();
+        nd->install(*http);
+        clock = std::make_unique<FakeClock>();
+        api = makeApi(nd->password);
+        secrets = QStringList{nd->password, nd->bearer, nd->subsonicToken(), QStringLiteral("s=") + nd->salt};
+    }
+    void cleanup()
+    {
+        api.reset();
+        http.reset();
+        QStringList leaked = env->leakedSecrets(secrets);
+        QVERIFY2(leaked.isEmpty(), qPrintable(QStringLiteral("in the log: ") + leaked.join(", ")));
+    }
+
+    void login()
+    {
+        loggedIn();
+        const FakeRequest sent = http->requestsTo("/auth/login").last();
+        QCOMPARE(sent.method, QByteArray("POST"));
+        QCOMPARE(sent.header("content-type"), QByteArray("application/json"));
+        const QVariantMap info = api->loginInfo();
+        QCOMPARE(info.value("u").toString(), nd->user);
+        QCOMPARE(info.value("t").toString(), nd->subsonicToken());
+        QCOMPARE(info.value("s").toString(), nd->salt);
+        QCOMPARE(info.value("f").toString(), QStringLiteral("json"));
+        QCOMPARE(info.value("v").toString(), QStringLiteral("1.8.0"));
+        QCOMPARE(info.value("c").toString(), QStringLiteral("Lumora"));
+        QCOMPARE(env->savedLoginInfo, info);
+        QVERIFY(!info.values().contains(nd->password));
+        QCOMPARE(api->requestHeaders().value("x-nd-authorization"), QStringLiteral("Bearer ") + nd->bearer);
+        QCOMPARE(api->requestHeaders().value("x-nd-client-unique-id"), nd->clientId);
+        QCOMPARE(api->sessionExpiry(), clock->now().addSecs(30 * 60));
+        QVERIFY(env->logText().contains(QStringLiteral("x-nd-authorization: ***")));
+    }
+
+    void loginWithWrongPassword()
+    {
+        auto wrong = makeApi(QStringLiteral("nope"));
+        auto r = await(wrong->login());
+        QVERIFY(r.ok());
+        QCOMPARE(r.value(), LoginResult::failed);
+        QVERIFY(wrong->loginInfo().isEmpty());
+    }
+
+    void loginReplyWithWrongContentType()
+    {
+        nd->loginContentType = "text/plain; charset=utf-8";
+        auto r = await(api->login());
+        QVERIFY(!r.ok());
+        QCOMPARE(r.failure().kind, FailureKind::Malformed);
+        QVERIFY(r.failure().message.contains(QStringLiteral("CUU0001")));
+        QVERIFY(!api->session().has_value());
+        QVERIFY(api->loginInfo().isEmpty());
+        QVERIFY(env->logText().contains(QStringLiteral("返回信息解析失败")));
+    }
+
+    void keepAliveLogsInAgainAfterExpiry()
+    {
+        QVERIFY(await(api->ensureLoggedIn()).ok()); // no session yet: logs in, then pings
+        QCOMPARE(http->requestsTo("/auth/login").size(), 1);
+        QCOMPARE(http->requestsTo("/api/keepalive/keepalive").size(), 1);
+        QVERIFY(await(api->ensureLoggedIn()).ok());
+        QCOMPARE(http->requestsTo("/auth/login").size(), 1);
+        clock->advance(31min);
+        QVERIFY(await(api->ensureLoggedIn()).ok());
+        QCOMPARE(http->requestsTo("/auth/login").size(), 2);
+        // Check only: no login, even with an expired session.
+        clock->advance(31min);
+        QVERIFY(await(api->ensureLoggedIn(PingOptions{{}, true})).ok());
+        QCOMPARE(http->requestsTo("/auth/login").size(), 2);
+    }
+
+    void serverStatusTakesTheCountFromThePagingHeader()
+    {
+        loggedIn();
+        auto status = await(api->getServerStatus());
+        QVERIFY(status.ok());
+        QCOMPARE(status->type, QStringLiteral("navidrome"));
+        QCOMPARE(status->serverVersion, QStringLiteral("0.53.0"));
+        QCOMPARE(status->scanStatus.folderCount, 4);
+        QCOMPARE(status->scanStatus.count, int(nd->songs.size())); // X-Total-Count, not the 999 of the scan
+        const FakeRequest songRequest = http->requestsTo("/api/song").last();
+        QCOMPARE(songRequest.queryValue("_end"), QStringLiteral("1"));
+    }
+
+    void songsPaged()
+    {
+        loggedIn();
+        auto first = await(api->getSongsPage(0, 2, AlbumListType::recentAdd));
+        auto second = await(api->getSongsPage(2, 4, AlbumListType::recentAdd));
+        auto third = await(api->getSongsPage(4, 6, AlbumListType::recentAdd));
+        QVERIFY(first.ok() && second.ok() && third.ok());
+        QCOMPARE(idsOf(first.value()) + idsOf(second.value()) + idsOf(third.value()),
+                 (QStringList{"s1", "s2", "s3", "s4", "s5"}));
+        const FakeRequest r = http->requestsTo("/api/song").last();
+        QCOMPARE(r.queryValue("_start"), QStringLiteral("4"));
+        QCOMPARE(r.queryValue("_end"), QStringLiteral("6"));
+        QCOMPARE(r.queryValue("_sort"), QStringLiteral("createdAt"));
+        QCOMPARE(r.queryValue("_order"), QStringLiteral("ASC"));
+        QVERIFY(!r.query.hasQueryItem("u")); // native requests carry no Subsonic parameters
+
+        const Song &alpha = first->at(0);
+        QCOMPARE(alpha.coverArtId, QStringLiteral("mf-s1"));
+        QCOMPARE(first->at(1).coverArtId, std::nullopt);
+        QCOMPARE(alpha.duration, 61);
+        QCOMPARE(alpha.year, 2001);
+        QCOMPARE(first->at(1).year, 1970);
+        QCOMPARE(alpha.trackGain, -6.5);
+        QCOMPARE(alpha.type, QStringLiteral("navidrome"));
+        QCOMPARE(alpha.createTime->toUTC(), QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 123), Qt::UTC));
+        QCOMPARE(alpha.lyric, QStringLiteral("[01:01.500] first line\n[02:03.004] later\nno time\n"));
+        QCOMPARE(second->at(0).lyric, QStringLiteral("plain lyric, not JSON"));
+        QCOMPARE(second->at(0).artistAlpha, QStringLiteral("zjl"));
+    }
+
+    void malformedSongFailsTheWholePage()
+    {
+        loggedIn();
+        nd->songs[3]["duration"] = QStringLiteral("long");
+        auto page = await(api->getSongsPage(0, 10, AlbumListType::title));
+        QVERIFY(!page.ok());
+        QCOMPARE(page.failure().kind, FailureKind::Malformed);
+        QVERIFY(env->logText().contains(QStringLiteral("歌曲列表获取失败：")));
+    }
+
+    void albumsArtistsAndPlaylists()
+    {
+        loggedIn();
+        auto albums = await(api->getAlbumsPage(0, 10, AlbumListType::title));
+        QVERIFY(albums.ok());
+        QCOMPARE(albums->size(), 2);
+        QCOMPARE(albums->at(0).title, QStringLiteral("First"));
+        QCOMPARE(albums->at(0).duration, 182);
+        QCOMPARE(albums->at(0).year, 2001);
+        QCOMPARE(albums->at(0).coverArtId, QStringLiteral("al-First"));
+        QCOMPARE(http->requestsTo("/api/album").last().queryValue("_order"), QStringLiteral("DESC"));
+        QCOMPARE(http->requestsTo("/api/album").last().queryValue("_sort"), QStringLiteral("title"));
+
+        auto artists = await(api->getArtists());
+        QVERIFY(artists.ok());
+        QCOMPARE(artists->size(), 3);
+        QCOMPARE(artists->at(0).indexType, QStringLiteral("A"));
+        QCOMPARE(artists->at(0).size, 2468.0);
+        QCOMPARE(artists->at(1).indexType, QStringLiteral("Z"));
+        QCOMPARE(artists->at(2).indexType, QStringLiteral("#"));
+
+        auto lists = await(api->getPlaylists());
+        QVERIFY(lists.ok());
+        QCOMPARE(lists->size(), 1);
+        QCOMPARE(lists->first().owner, nd->user);
+        QCOMPARE(lists->first().duration, 10);
+        QCOMPARE(lists->first().songCount, 2);
+        auto tracks = await(api->getPlaylistSongs(QStringLiteral("pl-0")));
+        QVERIFY(tracks.ok());
+        QCOMPARE(idsOf(tracks.value()), (QStringList{"s3", "s1"}));
+        QCOMPARE(tracks->at(0).coverArtId, QStringLiteral("mf-s3"));
+    }
+
+    void oneSongAndLyrics()
+    {
+        loggedIn();
+        auto song = await(api->getSong(QStringLiteral("s3")));
+        QVERIFY(song.ok() && song->has_value());
+        QCOMPARE(song->value().title, QStringLiteral("晴天"));
+        auto missing = await(api->getSong(QStringLiteral("nope")));
+        QVERIFY(missing.ok());
+        QVERIFY(!missing->has_value());
+
+        auto lyrics = await(api->getLyrics(LyricQuery{QStringLiteral("s1"), {}, {}, {}, 1}));
+        QVERIFY(lyrics.ok());
+        QCOMPARE(lyrics->size(), 1);
+        QCOMPARE(lyrics->first().title, QStringLiteral("Alpha"));
+        QCOMPARE(lyrics->first().artist, QStringLiteral("Art One"));
+        QCOMPARE(lyrics->first().id, QStringLiteral("s1"));
+        QVERIFY(lyrics->first().lyric.startsWith(QStringLiteral("[01:01.500] first line\n")));
+        auto none = await(api->getLyrics(LyricQuery{QStringLiteral("s4"), {}, {}, {}, 1}));
+        QVERIFY(none.ok());
+        QVERIFY(none->isEmpty());
+        auto failed = await(api->getLyrics(LyricQuery{QStringLiteral("gone"), {}, {}, {}, 1}));
+        QVERIFY(!failed.ok());
+        QVERIFY(env->logText().contains(QStringLiteral("获取歌词失败: ")));
+    }
+
+    void starredSongs()
+    {
+        loggedIn();
+        auto none = await(api->getStarredSongs());
+        QVERIFY(none.ok());
+        QVERIFY(none->isEmpty());
+        QVERIFY(await(api->star(QStringLiteral("s2"))).ok());
+        auto starred = await(api->getStarredSongs());
+        QVERIFY(starred.ok());
+        QCOMPARE(idsOf(starred.value()), QStringList{"s2"});
+        QVERIFY(starred->first().starred.has_value());
+        const FakeRequest r = http->requestsTo("/api/song").last();
+        QCOMPARE(r.queryValue("starred"), QStringLiteral("true"));
+        QCOMPARE(r.queryValue("_end"), QStringLiteral("0"));
+        QVERIFY(await(api->unstar(QStringLiteral("s2"))).ok());
+        auto after = await(api->getStarredSongs());
+        QVERIFY(after.ok());
+        QVERIFY(after->isEmpty());
+    }
+
+    void playlistLifecycle()
+    {
+        loggedIn();
+        auto id = await(api->createPlaylist(QStringLiteral("New list")));
+        QVERIFY(id.ok());
+        QCOMPARE(id.value(), QStringLiteral("pl-1"));
+        QVERIFY(await(api->updatePlaylist(id.value(), PlaylistUpdate::add({"s1", "s2", "s3", "s4", "s5"}))).ok());
+        QCOMPARE(nd->playlistById("pl-1")->tracks, (QStringList{"s1", "s2", "s3", "s4", "s5"}));
+        QVERIFY(await(api->updatePlaylist(id.value(), PlaylistUpdate::rename(QStringLiteral("Renamed")))).ok());
+        QCOMPARE(nd->playlistById("pl-1")->name, QStringLiteral("Renamed"));
+        http->clearRequests();
+        QVERIFY(await(api->updatePlaylist(id.value(), PlaylistUpdate::remove({"0", "4"}))).ok());
+        const auto removals = http->requestsTo("/api/playlist/pl-1/tracks");
+        QCOMPARE(removals.size(), 1);
+        QCOMPARE(removals.first().method, QByteArray("DELETE"));
+        QCOMPARE(removals.first().query.allQueryItemValues("id"), (QStringList{"1", "5"}));
+        QCOMPARE(nd->playlistById("pl-1")->tracks, (QStringList{"s2", "s3", "s4"}));
+        QVERIFY(await(api->deletePlaylist(id.value())).ok());
+        QVERIFY(!nd->playlistById("pl-1"));
+        QVERIFY(env->logText().contains(QStringLiteral("歌单删除成功，id：pl-1")));
+    }
+
+    // Both halves of an update that adds and removes are made, and a failed
+    // half fails the update.
+    void addAndRemoveInOneUpdate()
+    {
+        loggedIn();
+        PlaylistUpdate both = PlaylistUpdate::add({"s5"});
+        both.entriesToRemove = {"0"};
+        QVERIFY(await(api->updatePlaylist(QStringLiteral("pl-0"), both)).ok());
+        QCOMPARE(nd->playlistById("pl-0")->tracks, (QStringList{"s1", "s5"}));
+        nd->failTrackRemoval = true;
+        both.songIdsToAdd = {"s4"};
+        auto failed = await(api->updatePlaylist(QStringLiteral("pl-0"), both));
+        QVERIFY(!failed.ok());
+        QCOMPARE(failed.failure().kind, FailureKind::HttpStatus);
+        QCOMPARE(nd->playlistById("pl-0")->tracks, (QStringList{"s1", "s5", "s4"}));
+        QVERIFY(env->logText().contains(QStringLiteral("从歌单中删除歌曲失败: ")));
+    }
+
+    void subsonicEndpoints()
+    {
+        loggedIn();
+        auto info = await(api->getArtistInfo(QStringLiteral("ar-Art One")));
+        QVERIFY(info.ok() && info->has_value());
+        QCOMPARE(info->value().artist.biography, QStringLiteral("A <b>band</b>."));
+        QCOMPARE(info->value().similarArtists.size(), 1);
+        QCOMPARE(info->value().similarArtists.first().name, QStringLiteral("9 Lives"));
+        QCOMPARE(info->value().similarArtists.first().albumCount, 2);
+
+        auto similar = await(api->getSimilarSongs(QStringLiteral("s1"), 1));
+        QVERIFY(similar.ok());
+        QCOMPARE(similar->size(), 1);
+        QCOMPARE(similar->first().coverArtId, QStringLiteral("mf-x"));
+        QCOMPARE(similar->first().discNumber, std::nullopt);
+        QCOMPARE(similar->first().track, 1);
+        QCOMPARE(similar->first().rating, 4);
+        QVERIFY(similar->first().lastPlayTime.has_value());
+        auto top = await(api->getTopSongs(QStringLiteral("Art One"), 30));
+        QVERIFY(top.ok());
+        QCOMPARE(top->size(), 2);
+        QCOMPARE(http->requestsTo("/rest/getTopSongs").last().queryValue("artist"), QStringLiteral("Art One"));
+
+        QVERIFY(await(api->scrobble(QStringLiteral("s1"), 1714557600000)).ok());
+        QCOMPARE(nd->scrobbled, QStringList{"s1@1714557600000/true"});
+    }
+
+    void subsonicErrorIsAFailure()
+    {
+        loggedIn();
+        nd->salt = QStringLiteral("changed"); // the stored token no longer matches
+        auto r = await(api->getTopSongs(QStringLiteral("x"), 3));
+        QVERIFY(!r.ok());
+        QCOMPARE(r.failure().kind, FailureKind::ServerError);
+        QCOMPARE(r.failure().code, 40);
+        QVERIFY(r.failure().message.contains(QStringLiteral("SUD0040")));
+    }
+
+    void streamAndCoverUrls()
+    {
+        loggedIn();
+        env->transcodeFormat = QStringLiteral("opus");
+        const QString origin = api->streamUrl(QStringLiteral("s1"), AudioQuality::origin);
+        QCOMPARE(origin, http->baseUrl().toString() + QStringLiteral("rest/stream?id=s1&format=raw&maxBitRate=0&")
+                             + api->queryString());
+        QVERIFY(api->queryString().endsWith(QStringLiteral("&f=json")));
+        QVERIFY(api->streamUrl(QStringLiteral("s1"), AudioQuality::higher).contains(QStringLiteral("format=opus&maxBitRate=256&")));
+        HttpClient client(&env->network());
+        auto bytes = await(client.get(origin));
+        QVERIFY(bytes.ok());
+        QCOMPARE(bytes->body, QByteArray("FLACDATA-s1-raw"));
+        QCOMPARE(api->coverUrl(QStringLiteral("mf-s1")),
+                 http->baseUrl().toString() + QStringLiteral("rest/getCoverArt?id=mf-s1&size=600&") + api->queryString());
+        QCOMPARE(api->coverUrl(QStringLiteral("mf-s1"), {}, {}, QStringLiteral("banner")), QString());
+    }
+
+    void operationsFailWhenNotLoggedIn()
+    {
+        auto songs = await(api->getSongsPage(0, 10, AlbumListType::title));
+        QVERIFY(!songs.ok());
+        QCOMPARE(songs.failure().kind, FailureKind::HttpStatus);
+        QCOMPARE(songs.failure().code, 401);
+    }
+
+    void cleanupTestCase() { env.reset(); }
+};
+
+QTEST_GUILESS_MAIN(TestNavidrome)
+#include "tst_navidrome.moc"

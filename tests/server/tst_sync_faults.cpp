@@ -1,0 +1,161 @@
+#include "support/LibraryLogCapture.h"
+#include "support/SyncFakeSubsonic.h"
+#include "support/SyncRig.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace lumora;
+using namespace lumora::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kUser = QStringLiteral("alice");
+const QString kPassword = QStringLiteral("pw");
+
+enum class Fault { http500, timeout, malformed };
+
+FakeResponse faultResponse(Fault fault)
+{
+    switch (fault) {
+    case Fault::http500: return FakeResponse::text(500, "boom");
+    case Fault::timeout: {
+        FakeResponse r;
+        r.hang = true;
+        return r;
+    }
+    case Fault::malformed:
+        return FakeResponse::xml("<?xml version=\"1.0\"?><subsonic-response status=\"ok\"><searchResult2><song id=");
+    }
+    return {};
+}
+
+// The tables a fault must leave alone, and those that must change.
+const QStringList kAllTables{"song", "local_song", "album", "artist", "folder", "song_list", "song_list_relation"};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fault)
+
+// A failed page, call or reply in a phase leaves its tables exactly as they
+// were (with the song, album and artist phases written together: all three),
+// and the run ends with its failure reported.
+class TestSyncFaults : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<SyncFakeSubsonic> m_server;
+    std::unique_ptr<SyncRig> m_rig;
+    std::unique_ptr<LibraryLogCapture> m_log;
+
+    QStringList tables(const QStringList &names) const
+    {
+        QStringList out;
+        const QStringList all = m_rig->snapshot();
+        QString current;
+        for (const QString &line : all) {
+            const qsizetype colon = line.indexOf(QStringLiteral(": "));
+            if (colon > 0 && kAllTables.contains(line.left(colon)) && !line.contains(QLatin1Char('|')))
+                current = line.left(colon);
+            if (names.contains(current))
+                out << line;
+        }
+        return out;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_log = std::make_unique<LibraryLogCapture>();
+        m_server = std::make_unique<SyncFakeSubsonic>(kUser, kPassword);
+        QVERIFY(m_server->listen());
+        m_server->setLibrary(FakeSubsonicLibrary::generate(700, 600, 30, 4, 5));
+        m_rig = std::make_unique<SyncRig>();
+        m_rig->connect(m_server->baseUrl(), kUser, kPassword);
+        // Only so that the time-out cases end quickly.
+        m_rig->subsonic->http().options().receiveTimeout = 1000ms;
+    }
+    void cleanup()
+    {
+        m_rig.reset();
+        m_server.reset();
+        m_log.reset();
+    }
+
+    void faultsChangeNothing_data()
+    {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<bool>("forced");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("offset");
+        QTest::addColumn<QStringList>("unchanged");
+        const QStringList playlists{"song_list", "song_list_relation"};
+        for (bool forced : {true, false}) {
+            const char *run = forced ? "forced" : "incremental";
+            for (auto [fault, name] : {std::pair{Fault::http500, "500"}, std::pair{Fault::timeout, "timeout"},
+                                       std::pair{Fault::malformed, "malformed"}})
+                // 700 local songs: an incremental run also starts at 500.
+                QTest::addRow("%s song page %s", run, name) << fault << forced << "search2" << "500" << kAllTables;
+            QTest::addRow("%s album page 500", run) << Fault::http500 << forced << "getAlbumList2" << "500"
+                                                   << kAllTables;
+            QTest::addRow("%s artists malformed", run) << Fault::malformed << forced << "getIndexes" << ""
+                                                      << kAllTables;
+            QTest::addRow("%s playlists 500", run) << Fault::http500 << forced << "getPlaylists" << "" << playlists;
+        }
+    }
+    void faultsChangeNothing()
+    {
+        QFETCH(Fault, fault);
+        QFETCH(bool, forced);
+        QFETCH(QString, method);
+        QFETCH(QString, offset);
+        QFETCH(QStringList, unchanged);
+        // A store from an earlier run, and a server that has changed since.
+        m_rig->syncAll(true);
+        QVERIFY(m_rig->sync->lastReport().ok);
+        auto lib = FakeSubsonicLibrary::generate(760, 620, 32, 5, 6, 2);
+        lib.songs.remove(10, 5);
+        m_server->setLibrary(lib);
+        const QStringList before = tables(unchanged);
+        m_server->setFault([=](const FakeRequest &r) -> std::optional<FakeResponse> {
+            if (SyncFakeSubsonic::methodOf(r) != method)
+                return std::nullopt;
+            const QString at = r.queryValue(method == "search2" ? "songOffset" : "offset");
+            if (!offset.isEmpty() && at != offset)
+                return std::nullopt;
+            return faultResponse(fault);
+        });
+        m_rig->events.clear();
+        m_log->clear();
+        m_rig->syncAll(forced);
+        QCOMPARE(tables(unchanged), before);
+        QVERIFY(!m_rig->sync->lastReport().ok);
+        const auto data = m_rig->eventsOf(BackgroundTaskKind::loadingData);
+        QVERIFY(!data.isEmpty() && !data.last().busy);
+        QVERIFY(data.last().failure.has_value());
+        QVERIFY(m_log->contains("服务器数据同步失败："));
+        QVERIFY(!m_rig->library->runningSyncId());
+    }
+
+    void nextRunAfterAFaultCompletes()
+    {
+        m_rig->syncAll(false);
+        m_server->library().songs.remove(0, 3);
+        m_server->setFault([](const FakeRequest &r) -> std::optional<FakeResponse> {
+            if (SyncFakeSubsonic::methodOf(r) == "search2" && r.queryValue("songOffset") == "500")
+                return FakeResponse::text(500, "boom");
+            return std::nullopt;
+        });
+        m_rig->syncAll(false);
+        QVERIFY(!m_rig->sync->lastReport().ok);
+        QCOMPARE(m_rig->count("song"), 700);
+        m_server->setFault({});
+        m_rig->syncAll(false);
+        QVERIFY(m_rig->sync->lastReport().ok);
+        QCOMPARE(m_rig->count("song"), 697);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSyncFaults)
+#include "tst_sync_faults.moc"
