@@ -1,5 +1,7 @@
 #include "app/ShellMenuState.h"
 
+#include "core/Texts.h"
+
 #include "app/AppState.h"
 #include "app/Router.h"
 
@@ -34,12 +36,12 @@ void ShellMenuState::onShellTabTap(int index)
 
 QString ShellMenuState::label(int index)
 {
-    // The labels are these texts in both locales.
+    // Every user text comes in both languages, the side menu too.
     switch (index) {
-    case 0: return QStringLiteral("发现");
-    case 1: return QStringLiteral("我的");
-    case 2: return QStringLiteral("设置");
-    case 3: return QStringLiteral("下载");
+    case 0: return pickText("发现", "Discover");
+    case 1: return pickText("我的", "Library");
+    case 2: return pickText("设置", "Settings");
+    case 3: return pickText("下载", "Downloads");
     }
     return {};
 }

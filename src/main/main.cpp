@@ -1,24 +1,25 @@
-#include "BuildInfo.h"
+#include "main/AppServices.h"
 #include "main/OverlayMain.h"
 
+#include "BuildInfo.h"
+
 #include "core/AppPaths.h"
+#include "core/Clock.h"
 #include "core/Log.h"
 #include "core/Startup.h"
 #include "core/Texts.h"
 
 #include <QApplication>
-#include <QCoroTask>
 #include <QDir>
-#include <QLabel>
-#include <QMainWindow>
 
+#include <clocale>
 #include <cstring>
 
 using namespace lumora;
 
 namespace {
 
-QCoro::Task<> runStartup(StartupSequence &sequence)
+QCoro::Task<> initApp(StartupSequence &sequence)
 {
     co_await sequence.run();
 }
@@ -33,10 +34,12 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Lumora"));
-    app.setOrganizationName(QStringLiteral("Lumora"));
     app.setApplicationVersion(QStringLiteral(LUMORA_VERSION));
+    // libmpv reads numbers with the C library's locale functions.
+    std::setlocale(LC_NUMERIC, "C");
     setAppLocale(systemAppLocale());
 
+    // Logging comes first, outside the guard, so every later step may log.
     const AppPaths paths = AppPaths::standard();
     QDir().mkpath(paths.logFolder);
     const LogPurgeReport purge = purgeOldLogs(paths.logFolder, QDateTime::currentDateTime());
@@ -46,23 +49,16 @@ int main(int argc, char **argv)
     for (const QString &failed : purge.errors)
         logError(QStringLiteral("删除旧日志失败：") + failed);
 
-    StartupSequence startup;
-    startup.add(QStringLiteral("version"), []() -> QCoro::Task<QString> {
-        logInfo(QStringLiteral("当前版本：%1，构建次数：%2").arg(QStringLiteral(LUMORA_VERSION), QStringLiteral(LUMORA_BUILD_NUMBER)));
-        co_return QString();
-    });
-    startup.add(QStringLiteral("done"), []() -> QCoro::Task<QString> {
-        logDebug(QStringLiteral("应用初始化完毕"));
-        co_return QString();
-    });
-    QCoro::waitFor(runStartup(startup));
-
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Lumora"));
-    window.setCentralWidget(new QLabel(QStringLiteral("Lumora")));
-    window.resize(1280, 800);
-    window.show();
-    const int rc = app.exec();
+    int rc = 0;
+    {
+        AppServices services(paths, Clock::system());
+        StartupSequence startup;
+        services.addStartupSteps(startup);
+        QCoro::waitFor(initApp(startup));
+        services.showMainWindow();
+        rc = app.exec();
+    }
+    qInstallMessageHandler(nullptr);
     installLogger(nullptr);
     return rc;
 }

@@ -242,8 +242,8 @@ QCoro::Task<> PlayerController::playCurrentItem()
                 const QImage image(*cover.file);
                 now->coverImage = image;
                 now->coverReference = *cover.file;
-                if (cover.address)
-                    now->coverAddress = *cover.address;
+                if (cover.url)
+                    now->coverAddress = *cover.url;
                 now->coverPalette = coverPaletteOf(image);
                 m_queue->setCurrentItem(*now);
             }

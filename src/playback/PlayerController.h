@@ -5,6 +5,7 @@
 #include "core/Enums.h"
 #include "core/library/CoverArtRequest.h"
 #include "core/library/Song.h"
+#include "server/customapi/CoverArtClient.h"
 #include "playback/PlayQueue.h"
 #include "playback/PlayerBackend.h"
 #include "playback/PlayerEvents.h"
@@ -25,12 +26,6 @@ class EventBus;
 class LocalLibraryQueries;
 class ServerApi;
 class SettingsStore;
-
-// A cover as the cover service gives it: its address and the downloaded file.
-struct CoverArtResult {
-    std::optional<QString> address;
-    std::optional<QString> file;
-};
 
 // The one owner of playback: the queue, the loading of the current song with
 // its cover and lyrics, moving through the queue, and the queue save.

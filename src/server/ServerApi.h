@@ -90,7 +90,7 @@ struct LyricQuery {
 // Every request operation is a coroutine on the main event loop giving
 // Result<...>: a failed request (network, time-out, HTTP status, the
 // server's error, an unreadable reply) is a Failure, logged by the backend,
-// never an empty list. Callers that only want the spec's fallback use
+// never an empty list. Callers that only want an empty fallback use
 // valueOr(...). An empty list is a real empty answer.
 class ServerApi : public QObject {
     Q_OBJECT

@@ -118,7 +118,7 @@ int main(int argc, char **argv)
         root.show();
         return app.exec();
     }
-    const QString dir = args.size() > 1 ? args.at(1) : QStringLiteral("/tmp/lumora-shots");
+    const QString dir = args.size() > 1 ? args.at(1) : QDir::temp().filePath(QStringLiteral("lumora-shots"));
     QDir().mkpath(dir);
     const QSize wide(1280, 800), narrow(480, 800);
     QList<Scene> scenes;

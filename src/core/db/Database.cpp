@@ -53,6 +53,9 @@ Status Database::openAtVersion(int version)
         return Failure::io(QStringLiteral("无法打开数据库 %1：%2").arg(file, message));
     }
     m_db = db;
+    // Process-wide, so no two openings (of any Database) share a number.
+    static quint64 openings = 0;
+    m_opening = ++openings;
     sqlite3_busy_timeout(m_db, 5000);
 
     auto fail = [this, &file](const QString &message) -> Status {
@@ -119,6 +122,18 @@ int Database::userVersion() const
 int Database::variableLimit() const
 {
     return m_db ? sqlite3_limit(m_db, SQLITE_LIMIT_VARIABLE_NUMBER, -1) : 0;
+}
+
+Database::ChangeStamp Database::changeStamp() const
+{
+    if (!m_db)
+        return {};
+    ChangeStamp stamp;
+    stamp.opening = m_opening;
+    stamp.changes = sqlite3_total_changes64(m_db);
+    Statement s = prepare(QStringLiteral("PRAGMA data_version"));
+    stamp.dataVersion = s.next() ? s.integer(0) : -1;
+    return stamp;
 }
 
 QString Database::lastError() const

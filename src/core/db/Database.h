@@ -45,9 +45,23 @@ public:
     int variableLimit() const;
     QString lastError() const;
 
+    // Differs from an earlier stamp whenever a row of the file may have
+    // changed in between: any insert, update or delete through this handle
+    // (whoever prepared it), a commit of another connection, a reopen.
+    // Equal stamps mean nothing was written, so data read in between is
+    // still current.
+    struct ChangeStamp {
+        quint64 opening = 0;     // which opening of a handle
+        qint64 changes = -1;     // rows changed through this handle
+        qint64 dataVersion = -1; // commits of other connections
+        bool operator==(const ChangeStamp &) const = default;
+    };
+    ChangeStamp changeStamp() const;
+
 private:
     QString m_folder;
     sqlite3 *m_db = nullptr;
+    quint64 m_opening = 0;
 };
 
 } // namespace lumora

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/db/Database.h"
+#include "core/db/SongCache.h"
 #include "core/db/Transaction.h"
 #include "core/library/DateTimeText.h"
 #include "core/library/SortKeys.h"
@@ -43,24 +44,6 @@ QVariantList toVariants(const QStringList &list)
     return out;
 }
 
-// SQLite compares texts as UTF-8 bytes, that is by code point; UTF-16 code
-// units differ from that order only where surrogates meet U+E000..U+FFFF.
-int compareCodePoints(QStringView a, QStringView b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x == y)
-            continue;
-        if (x >= 0xD800 && y >= 0xD800) {
-            x = char16_t(x >= 0xE000 ? x - 0x800 : x + 0x2000);
-            y = char16_t(y >= 0xE000 ? y - 0x800 : y + 0x2000);
-        }
-        return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 // create_time DESC as SQLite orders it: nulls last, then by the ISO text.
 bool newerFirst(const Song &a, const Song &b)
 {
@@ -72,68 +55,6 @@ bool newerFirst(const Song &a, const Song &b)
 }
 
 } // namespace
-
-void LocalLibraryQueries::applyOrder(QList<Song> &songs, std::vector<int> &order)
-{
-    // Moves the records into `order` in place, one cycle at a time, so a
-    // full read never holds two arrays of the whole library.
-    for (std::size_t start = 0; start < order.size(); ++start) {
-        if (order[start] < 0 || std::size_t(order[start]) == start)
-            continue;
-        Song held = std::move(songs[qsizetype(start)]);
-        std::size_t at = start;
-        while (true) {
-            const std::size_t from = std::size_t(order[at]);
-            order[at] = -1;
-            if (from == start) {
-                songs[qsizetype(at)] = std::move(held);
-                break;
-            }
-            songs[qsizetype(at)] = std::move(songs[qsizetype(from)]);
-            at = from;
-        }
-    }
-}
-
-void LocalLibraryQueries::sortSongsByKey(QList<Song> &songs, QString Song::*key, bool descending)
-{
-    // Sort positions, then move each record once.
-    std::vector<int> order(std::size_t(songs.size()));
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = int(i);
-    // The keys side by side: the comparisons then never touch the records.
-    std::vector<QStringView> keys;
-    keys.reserve(order.size());
-    for (const Song &song : std::as_const(songs))
-        keys.push_back(song.*key);
-    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
-        const int c = compareCodePoints(keys[std::size_t(x)], keys[std::size_t(y)]);
-        return descending ? c > 0 : c < 0;
-    });
-    applyOrder(songs, order);
-}
-
-void LocalLibraryQueries::sortSongsByAddTime(QList<Song> &songs, bool ascending)
-{
-    // As SQLite orders the texts: no time first, then by wall-clock time.
-    std::vector<qint64> keys;
-    keys.reserve(std::size_t(songs.size()));
-    for (const Song &song : std::as_const(songs)) {
-        if (!song.createTime) {
-            keys.push_back(std::numeric_limits<qint64>::min());
-            continue;
-        }
-        const QDate d = song.createTime->date();
-        keys.push_back(d.toJulianDay() * 86400000LL + song.createTime->time().msecsSinceStartOfDay());
-    }
-    std::vector<int> order(std::size_t(songs.size()));
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = int(i);
-    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
-        return ascending ? keys[std::size_t(x)] < keys[std::size_t(y)] : keys[std::size_t(y)] < keys[std::size_t(x)];
-    });
-    applyOrder(songs, order);
-}
 
 LocalLibraryQueries::LocalLibraryQueries(Database &db, std::function<ServerKind()> serverKind, const Clock *clock)
     : m_db(db), m_serverKind(std::move(serverKind)), m_clock(clock)
@@ -226,9 +147,12 @@ int LocalLibraryQueries::chunkSize(int otherParameters) const
     return std::max(1, std::min(batchSize, limit));
 }
 
-QList<Song> LocalLibraryQueries::readSongs(const QString &sql, const QVariantList &args, qsizetype expected) const
+QList<Song> LocalLibraryQueries::readSongs(const QString &sql, const QVariantList &args, qsizetype expected,
+                                           bool *ok) const
 {
     QList<Song> out;
+    if (ok)
+        *ok = false;
     if (!isOpen())
         return out;
     if (expected > 0)
@@ -241,9 +165,11 @@ QList<Song> LocalLibraryQueries::readSongs(const QString &sql, const QVariantLis
     Song::ReadCache cache;
     cache.interner = &interner;
     while (s.next())
-        out.append(Song::fromStatement(s, cache));
+        Song::readStatement(out.emplaceBack(), s, cache);
     if (s.failed())
         logQueryFailure(s);
+    else if (ok)
+        *ok = s.isValid();
     return out;
 }
 
@@ -290,33 +216,30 @@ int LocalLibraryQueries::runCount(const QString &sql, const QVariantList &args) 
 
 QList<Song> LocalLibraryQueries::queryAllSongs(SortType sortType) const
 {
-    // The whole library by a sort key: read in table order and sort the
-    // records by the keys they derived, instead of making SQLite carry every
-    // row through its sorter. Stored keys are written from the same
-    // derivation, so the order is the one ORDER BY would give.
-    QString Song::*key = nullptr;
-    bool descending = false;
-    switch (sortType) {
-    case SortType::nameAsc: key = &Song::titleAlpha; break;
-    case SortType::nameDesc: key = &Song::titleAlpha, descending = true; break;
-    case SortType::artistAsc: key = &Song::artistAlpha; break;
-    case SortType::artistDesc: key = &Song::artistAlpha, descending = true; break;
-    case SortType::albumAsc: key = &Song::albumAlpha; break;
-    case SortType::albumDesc: key = &Song::albumAlpha, descending = true; break;
-    default: break;
-    }
-    const bool byAddTime =
-        sortType == SortType::addTimeAsc || sortType == SortType::addTimeDesc || sortType == SortType::random;
     const QString from = QStringLiteral("LEFT JOIN local_song b ON s._id = b._id");
-    if (!key && !byAddTime)
+    if (!SongCache::sortsInMemory(sortType))
         return readSongs(songSelect() + from + QStringLiteral(" ORDER BY ") + songOrderBy(sortType), {},
                          countLocalSongs());
-    QList<Song> songs = readSongs(songSelect() + from, {}, countLocalSongs());
-    if (key)
-        sortSongsByKey(songs, key, descending);
-    else
-        sortSongsByAddTime(songs, sortType == SortType::addTimeAsc);
-    return songs;
+    // The whole library by add time or a sort key: read in table order and
+    // sort the records by the keys they derived, instead of making SQLite
+    // carry every row through its sorter. Stored keys are written from the
+    // same derivation, so the order is the one ORDER BY would give. The
+    // records stay cached until the next write, so another order (or a
+    // search) needs no second read.
+    if (!isOpen())
+        return {};
+    const Database::ChangeStamp stamp = m_db.changeStamp();
+    if (std::optional<QList<Song>> cached = m_songCache.songs(sortType, stamp))
+        return std::move(*cached);
+    bool ok = false;
+    QList<Song> songs = readSongs(songSelect() + from + QStringLiteral(" ORDER BY s.rowid"), {}, countLocalSongs(), &ok);
+    if (!ok) {
+        // A partial read is given as it is, never kept.
+        SongCache::sortTableOrder(songs, sortType);
+        return songs;
+    }
+    m_songCache.fill(std::move(songs), stamp);
+    return m_songCache.songs(sortType, stamp).value_or(QList<Song>());
 }
 
 QList<Song> LocalLibraryQueries::queryStarredSongs(SortType sortType) const
@@ -376,12 +299,22 @@ QList<Song> LocalLibraryQueries::querySongsByIds(const QStringList &ids) const
 
 QList<Song> LocalLibraryQueries::searchSongs(const QString &text) const
 {
+    if (!isOpen())
+        return {};
+    if (m_songCache.isFilled()) {
+        if (std::optional<QList<Song>> hits = m_songCache.search(text, m_db.changeStamp()))
+            return std::move(*hits);
+    }
+    // Newest first sorted here, as for full reads: SQLite's sorter would copy
+    // every matching row once more.
     const QString pattern = likePattern(text);
-    return readSongs(songSelect()
-                         + QStringLiteral("LEFT JOIN local_song b ON s._id = b._id WHERE s.title LIKE ? ESCAPE '\\' "
-                                          "OR s.artist LIKE ? ESCAPE '\\' OR s.album LIKE ? ESCAPE '\\' "
-                                          "ORDER BY s.create_time DESC"),
-                     {pattern, pattern, pattern});
+    QList<Song> songs = readSongs(songSelect()
+                                      + QStringLiteral("LEFT JOIN local_song b ON s._id = b._id WHERE s.title LIKE ? ESCAPE '\\' "
+                                                       "OR s.artist LIKE ? ESCAPE '\\' OR s.album LIKE ? ESCAPE '\\' "
+                                                       "ORDER BY s.rowid"),
+                                  {pattern, pattern, pattern});
+    SongCache::sortTableOrder(songs, SortType::addTimeDesc);
+    return songs;
 }
 
 QList<Song> LocalLibraryQueries::queryMostPlayedSongs() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Enums.h"
+#include "core/db/SongCache.h"
 #include "core/library/Album.h"
 #include "core/library/AlbumListType.h"
 #include "core/library/Artist.h"
@@ -187,10 +188,9 @@ private:
     ServerKind serverKind() const;
     bool isOpen() const;
     QString songSelect() const;
-    QList<Song> readSongs(const QString &sql, const QVariantList &args, qsizetype expected = 0) const;
-    static void sortSongsByKey(QList<Song> &songs, QString Song::*key, bool descending);
-    static void sortSongsByAddTime(QList<Song> &songs, bool ascending);
-    static void applyOrder(QList<Song> &songs, std::vector<int> &order);
+    // `ok`, when given, tells whether every row was read.
+    QList<Song> readSongs(const QString &sql, const QVariantList &args, qsizetype expected = 0,
+                          bool *ok = nullptr) const;
     // Calls `onRow` for each result row; logs a failing statement.
     void forEachRow(const QString &sql, const QVariantList &args, const std::function<void(const Row &)> &onRow) const;
     template <typename T, typename Make>
@@ -215,6 +215,8 @@ private:
     std::function<ServerKind()> m_serverKind;
     const Clock *m_clock;
     std::optional<QString> m_runningSyncId;
+    // The last full read's records, while nothing has been written since.
+    mutable SongCache m_songCache;
 };
 
 } // namespace lumora

@@ -294,6 +294,44 @@ QByteArrayView Statement::textBytes(int index) const
     return QByteArrayView(data, sqlite3_column_bytes(m_stmt, index));
 }
 
+Statement::Value Statement::column(int index) const
+{
+    return Value(m_stmt ? sqlite3_column_value(m_stmt, index) : nullptr);
+}
+
+Statement::ColumnType Statement::Value::type() const
+{
+    if (!m_value)
+        return ColumnType::Null;
+    switch (sqlite3_value_type(m_value)) {
+    case SQLITE_INTEGER: return ColumnType::Integer;
+    case SQLITE_FLOAT: return ColumnType::Real;
+    case SQLITE_TEXT: return ColumnType::Text;
+    case SQLITE_BLOB: return ColumnType::Blob;
+    default: return ColumnType::Null;
+    }
+}
+
+qint64 Statement::Value::integer() const
+{
+    return m_value ? sqlite3_value_int64(m_value) : 0;
+}
+
+double Statement::Value::real() const
+{
+    return m_value ? sqlite3_value_double(m_value) : 0.0;
+}
+
+QByteArrayView Statement::Value::textBytes() const
+{
+    if (!m_value)
+        return {};
+    const auto *data = reinterpret_cast<const char *>(sqlite3_value_text(m_value));
+    if (!data)
+        return {};
+    return QByteArrayView(data, sqlite3_value_bytes(m_value));
+}
+
 int Statement::changes() const
 {
     return m_db ? sqlite3_changes(m_db) : 0;

@@ -13,6 +13,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace lumora {
 
@@ -73,6 +74,28 @@ public:
     ColumnType columnType(int index) const;
     // UTF-8 bytes of a text value; valid until the next step.
     QByteArrayView textBytes(int index) const;
+
+    // One column of the current row, fetched from SQLite with a single call:
+    // a large read asks each column for its type and then its value, and
+    // every column call costs SQLite's API bookkeeping. Valid until the next
+    // step. (The handle is used by one thread only, which is what makes the
+    // unprotected value SQLite hands out here safe to read.)
+    class Value {
+    public:
+        ColumnType type() const;
+        bool isNull() const { return type() == ColumnType::Null; }
+        qint64 integer() const;
+        double real() const;
+        // Any non-null value as UTF-8 text (a number is converted); a null
+        // data pointer for a null value.
+        QByteArrayView textBytes() const;
+
+    private:
+        friend class Statement;
+        explicit Value(sqlite3_value *value) : m_value(value) {}
+        sqlite3_value *m_value = nullptr;
+    };
+    Value column(int index) const;
 
     // Rows changed by the last insert, update or delete on this handle.
     int changes() const;

@@ -101,7 +101,7 @@ std::optional<QString> RowReader::textAt(int i) const
         return std::nullopt;
     if (m_stmt) {
         // SQLite gives any non-null value as text; a null pointer is a null value.
-        const QByteArrayView bytes = m_stmt->textBytes(i);
+        const QByteArrayView bytes = m_stmt->column(i).textBytes();
         if (!bytes.data())
             return std::nullopt;
         return QString::fromUtf8(bytes.data(), bytes.size());
@@ -122,9 +122,9 @@ std::optional<QString> RowReader::sharedText(QLatin1StringView column, TextInter
 std::optional<QString> RowReader::sharedTextAt(int i, TextInterner *interner, QString *nameKey) const
 {
     if (interner && m_stmt) {
-        const QByteArrayView bytes = i >= 0 ? m_stmt->textBytes(i) : QByteArrayView();
+        const QByteArrayView bytes = i >= 0 ? m_stmt->column(i).textBytes() : QByteArrayView();
         if (bytes.data()) {
-            TextInterner::Entry &entry = interner->intern(bytes);
+            TextInterner::Entry &entry = interner->intern(bytes, i);
             if (nameKey)
                 *nameKey = interner->nameKey(entry);
             return entry.text;
@@ -155,11 +155,12 @@ std::optional<qint64> RowReader::integerAt(int i, QLatin1StringView column) cons
     if (i < 0)
         return std::nullopt;
     if (m_stmt) {
-        const auto type = m_stmt->columnType(i);
+        const Statement::Value value = m_stmt->column(i);
+        const auto type = value.type();
         if (type == Statement::ColumnType::Null)
             return std::nullopt;
         if (type == Statement::ColumnType::Integer)
-            return m_stmt->integer(i);
+            return value.integer();
     }
     const QVariant v = variantAt(i);
     bool bad = false;
@@ -184,11 +185,12 @@ std::optional<double> RowReader::realAt(int i, QLatin1StringView column) const
     if (i < 0)
         return std::nullopt;
     if (m_stmt) {
-        const auto type = m_stmt->columnType(i);
+        const Statement::Value value = m_stmt->column(i);
+        const auto type = value.type();
         if (type == Statement::ColumnType::Null)
             return std::nullopt;
         if (type == Statement::ColumnType::Real || type == Statement::ColumnType::Integer)
-            return m_stmt->real(i);
+            return value.real();
     }
     const QVariant v = variantAt(i);
     bool bad = false;
@@ -216,14 +218,15 @@ std::optional<QDateTime> RowReader::dateTimeAt(int i, QLatin1StringView column) 
     std::optional<QDateTime> out;
     if (m_stmt) {
         // The type first: reading a number as text would convert it.
-        const auto type = m_stmt->columnType(i);
+        const Statement::Value value = m_stmt->column(i);
+        const auto type = value.type();
         if (type == Statement::ColumnType::Null)
             return std::nullopt;
         if (type != Statement::ColumnType::Text) {
             warnBadValue(column, m_stmt->value(i).toString());
             return std::nullopt;
         }
-        const QByteArrayView bytes = m_stmt->textBytes(i);
+        const QByteArrayView bytes = value.textBytes();
         out = dateTimeFromRowText(bytes, &status);
         if (status == DateTextParse::Malformed)
             warnBadValue(column, QString::fromUtf8(bytes.data(), bytes.size()));

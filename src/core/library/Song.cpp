@@ -106,25 +106,33 @@ Song Song::fromRow(const Row &row)
     const RowReader song(row, L("song"));
     ReadCache columns;
     columns.resolve(song);
-    return read(song, RowReader(row, L("local_song")), columns, nullptr);
+    Song s;
+    read(s, song, RowReader(row, L("local_song")), columns, nullptr);
+    return s;
 }
 
 Song Song::fromStatement(const Statement &statement, ReadCache &cache)
 {
+    Song s;
+    readStatement(s, statement, cache);
+    return s;
+}
+
+void Song::readStatement(Song &into, const Statement &statement, ReadCache &cache)
+{
     const RowReader song(statement, L("song"));
     if (!cache.resolved)
         cache.resolve(song);
-    return read(song, RowReader(statement, L("local_song")), cache, cache.interner);
+    read(into, song, RowReader(statement, L("local_song")), cache, cache.interner);
 }
 
-Song Song::read(const RowReader &r, const RowReader &local, const ReadCache &c, TextInterner *interner)
+void Song::read(Song &s, const RowReader &r, const RowReader &local, const ReadCache &c, TextInterner *interner)
 {
     using F = ReadCache;
     auto name = [](int f) { return L(kFieldColumns[f]); };
     auto integer = [&](int f) { return r.integerAt(c.at[f], name(f)); };
     auto real = [&](int f) { return r.realAt(c.at[f], name(f)).value_or(0.0); };
     auto date = [&](int f) { return r.dateTimeAt(c.at[f], name(f)); };
-    Song s;
     s.id = r.textAt(c.at[F::Id]).value_or(QString());
     s.title = r.textAt(c.at[F::Title]).value_or(QString());
     s.album = r.sharedTextAt(c.at[F::Album], interner, &s.albumAlpha).value_or(QString());
@@ -167,7 +175,6 @@ Song Song::read(const RowReader &r, const RowReader &local, const ReadCache &c, 
 
     // The artist and album keys came with their texts.
     s.titleAlpha = songTitleSortKey(s.title);
-    return s;
 }
 
 void Song::fillSortLetters()

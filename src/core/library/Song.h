@@ -76,6 +76,9 @@ struct Song {
     // Texts that repeat from row to row are shared through the cache, and the
     // column positions are looked up once.
     static Song fromStatement(const Statement &statement, ReadCache &cache);
+    // The same into a default-constructed song (a list's new element), so a
+    // large read builds each record once, in place.
+    static void readStatement(Song &into, const Statement &statement, ReadCache &cache);
     static const QStringList &columnNames();
 
     // Derives title_alpha, artist_alpha and album_alpha.
@@ -84,7 +87,8 @@ struct Song {
     bool operator==(const Song &other) const { return id == other.id; }
 
 private:
-    static Song read(const RowReader &song, const RowReader &local, const ReadCache &columns, TextInterner *interner);
+    static void read(Song &into, const RowReader &song, const RowReader &local, const ReadCache &columns,
+                     TextInterner *interner);
 };
 
 struct Song::ReadCache {

@@ -27,9 +27,14 @@ bool FolderWalk::isInside(const QString &canonicalRoot, const QString &path)
 {
     if (canonicalRoot.isEmpty())
         return false;
-    QString resolved = QFileInfo(path).canonicalFilePath();
-    if (resolved.isEmpty()) // gone: judge by its folder
-        resolved = QDir(QFileInfo(path).canonicalPath()).filePath(QFileInfo(path).fileName());
+    const QFileInfo info(path);
+    QString resolved = info.canonicalFilePath();
+    if (resolved.isEmpty()) { // gone: judge by its folder
+        const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
+        if (parent.isEmpty())
+            return false;
+        resolved = QDir(parent).filePath(info.fileName());
+    }
     const QString prefix = canonicalRoot.endsWith(QLatin1Char('/')) ? canonicalRoot : canonicalRoot + QLatin1Char('/');
     return resolved.startsWith(prefix) && resolved.size() > prefix.size();
 }

@@ -259,6 +259,16 @@ QCoro::Task<int> StorageManager::clearCachedAudio()
 
 QCoro::Task<int> StorageManager::clearDownloadTasks()
 {
+    int rows = 0;
+    if (m_queries && m_queries->database().isOpen()) {
+        Statement st = m_queries->database().prepare(QStringLiteral("DELETE FROM download_task"));
+        if (!st.exec()) {
+            // The tasks stay, so their partial files stay with them.
+            logError(QStringLiteral("清理下载任务失败：") + st.error());
+            co_return 0;
+        }
+        rows = st.changes();
+    }
     if (m_services.unfinishedDownloadFiles) {
         // Only what the download worker says it wrote, and only plain files:
         // the download folder itself and anything else in it stay.
@@ -271,14 +281,7 @@ QCoro::Task<int> StorageManager::clearDownloadTasks()
                 logError(QStringLiteral("删除未完成的下载文件失败：") + path);
         }
     }
-    if (!m_queries || !m_queries->database().isOpen())
-        co_return 0;
-    Statement st = m_queries->database().prepare(QStringLiteral("DELETE FROM download_task"));
-    if (!st.exec()) {
-        logError(QStringLiteral("清理下载任务失败：") + st.error());
-        co_return 0;
-    }
-    co_return st.changes();
+    co_return rows;
 }
 
 QCoro::Task<LocalMusicList> StorageManager::loadLocalMusic(SortType sortType)

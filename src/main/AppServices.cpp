@@ -1,0 +1,288 @@
+#include "main/AppServices.h"
+
+#include "BuildInfo.h"
+
+#include "app/AppBus.h"
+#include "app/AppContext.h"
+#include "app/AppEvents.h"
+#include "app/AppLifecycleReporter.h"
+#include "app/AppRoot.h"
+#include "app/MainShell.h"
+#include "app/NoticeState.h"
+#include "app/PageRegistry.h"
+#include "app/SettingsStoreShellSettings.h"
+#include "core/AppFolders.h"
+#include "core/Log.h"
+#include "core/Startup.h"
+#include "core/settings/KeychainCredentialBackend.h"
+#include "lyrics/LocalLibraryLyricStore.h"
+#include "lyrics/LyricLinePoster.h"
+#include "lyrics/LyricSources.h"
+#include "lyrics/LyricToaster.h"
+#include "lyrics/LyricWiring.h"
+#include "lyrics/PlayerLyricPort.h"
+#include "pages/home/PagesRegistration.h"
+#include "pages/home/ServerStartupReactions.h"
+#include "pages/onboarding/LoginFlowService.h"
+#include "pages/onboarding/OneTimeCodeDialog.h"
+#include "playback/LocalPlayerBackend.h"
+#include "playback/PlayerController.h"
+#include "playback/storage/StorageManager.h"
+#include "server/ServerApiRegistry.h"
+#include "server/ServerApiSetup.h"
+#include "server/connection/ConnectionState.h"
+#include "server/http/AppHttpInterceptor.h"
+#include "server/login/LoginFlow.h"
+#include "server/quickconnect/QuickConnectResolver.h"
+#include "server/sync/LibrarySync.h"
+
+namespace lumora {
+
+// Toasts of the lyric side shown by the shell's notice overlay, once it exists.
+struct NoticeToaster : LyricToaster {
+    explicit NoticeToaster(AppServices &services) : m_services(services) {}
+    NoticeState *notices() const
+    {
+        return m_services.root() ? &m_services.root()->context().notices : nullptr;
+    }
+    void showInfo(const QString &text) override
+    {
+        if (auto *n = notices())
+            n->showInfo(text);
+    }
+    void showSuccess(const QString &text) override
+    {
+        if (auto *n = notices())
+            n->showSuccess(text);
+    }
+    void showError(const QString &text) override
+    {
+        if (auto *n = notices())
+            n->showError(text);
+    }
+    void showProgress(double fraction, const QString &text) override
+    {
+        if (auto *n = notices())
+            n->showProgress(fraction, text);
+    }
+    void dismissProgress() override
+    {
+        if (auto *n = notices())
+            n->dismiss();
+    }
+
+private:
+    AppServices &m_services;
+};
+
+AppServices::AppServices(AppPaths paths, Clock &clock)
+    : m_paths(std::move(paths)), m_clock(clock), m_sharedHttp(&m_network),
+      m_credentials(std::make_unique<KeychainCredentialBackend>()), m_settings(m_preferences, m_credentials, m_clock),
+      m_database(m_paths.supportDir),
+      m_queries(m_database, [this] { return m_settings.serverConfig().apiType; }, &m_clock)
+{
+    setupServer();
+    setupPlayback();
+    setupLyrics();
+    setupLogin();
+}
+
+AppServices::~AppServices()
+{
+    // The window goes first: its pages hold references to everything below.
+    m_root.reset();
+}
+
+void AppServices::showToast(const QString &text, bool error)
+{
+    if (!m_root)
+        return;
+    if (error)
+        m_root->context().notices.showError(text);
+    else
+        m_root->context().notices.showInfo(text);
+}
+
+void AppServices::setupServer()
+{
+    m_apis = std::make_unique<ServerApiRegistry>(
+        serverApiContextFrom(m_settings, &m_network, &m_clock,
+                             [this](const QString &text, int) { showToast(text, false); }),
+        [this] { return qint64(enumIndex(m_settings.serverConfig().apiType)); });
+    m_quickConnect = std::make_unique<QuickConnectResolver>(
+        QuickConnectResolver::postWith(m_sharedHttp),
+        QuickConnectResolver::probeWith([this]() -> ServerApi & { return m_apis->serverApiFor(); }));
+
+    ConnectionState::Services connection;
+    connection.clock = &m_clock;
+    connection.bus = &m_bus;
+    connection.settings = &m_settings;
+    connection.currentApi = [this]() -> ServerApi & { return m_apis->serverApiFor(); };
+    connection.quickConnect = m_quickConnect.get();
+    connection.networkKind = [this] {
+        if (m_root)
+            if (auto kind = m_root->network().currentNetworkKind())
+                return *kind;
+        return NetworkKind::other;
+    };
+    connection.showWarningToast = [this](const QString &text) { showToast(text, true); };
+    m_connection = std::make_unique<ConnectionState>(std::move(connection));
+
+    LibrarySync::Services sync;
+    sync.clock = &m_clock;
+    sync.bus = &m_bus;
+    sync.settings = &m_settings;
+    sync.library = &m_queries;
+    sync.currentApi = [this]() -> ServerApi & { return m_apis->serverApiFor(); };
+    sync.isOnlineAvailable = [this] { return m_player ? m_player->isOnlineAvailable() : true; };
+    m_sync = std::make_unique<LibrarySync>(std::move(sync));
+}
+
+void AppServices::setupPlayback()
+{
+    StorageManager::Services storage;
+    storage.cacheLimitGigabytes = StorageManager::limitFromSettings(m_settings);
+    m_storage = std::make_unique<StorageManager>(m_paths, m_clock, &m_queries, std::move(storage));
+
+    PlayerController::Services player;
+    player.clock = &m_clock;
+    player.settings = &m_settings;
+    player.library = &m_queries;
+    player.paths = m_paths;
+    player.currentApi = [this]() -> ServerApi * { return &m_apis->serverApiFor(); };
+    player.networkKind = [this] {
+        if (m_root)
+            if (auto kind = m_root->network().currentNetworkKind())
+                return *kind;
+        return NetworkKind::other;
+    };
+    player.isOffline = [this] { return m_connection->isOffline(); };
+    player.trimStreamingCache = [this] { m_storage->trimStreamingCache(); };
+    player.makeLocalBackend = [this](PlayerController &controller) -> std::unique_ptr<PlayerBackend> {
+        LocalPlayerBackend::Services backend;
+        backend.clock = &m_clock;
+        backend.network = &m_network;
+        backend.requestHeaders = [this] { return m_apis->serverApiFor().requestHeaders(); };
+        backend.initialVolume = [this] { return m_settings.playerSettings().volume; };
+        backend.showToast = [this](const QString &text) { showToast(text, true); };
+        return std::make_unique<LocalPlayerBackend>(controller, std::move(backend));
+    };
+    m_player = std::make_unique<PlayerController>(std::move(player));
+}
+
+void AppServices::setupLyrics()
+{
+    m_lyricPort = std::make_unique<PlayerLyricPort>(*m_player);
+    m_lyricStore = std::make_unique<LocalLibraryLyricStore>(m_queries);
+    m_toaster = std::make_unique<NoticeToaster>(*this);
+
+    LyricSources::Dependencies deps;
+    deps.http = &m_sharedHttp;
+    deps.serverLyrics = serverLyricFetch(*m_apis);
+    deps.isOnlineAvailable = [this] { return m_player->isOnlineAvailable(); };
+    readLyricSettingsFrom(m_settings, deps);
+    deps.store = m_lyricStore.get();
+    deps.toaster = m_toaster.get();
+    deps.postSettingsChanged = [this] { postEvent(m_bus, SettingsChangedEvent{}); };
+    deps.player = m_lyricPort.get();
+    m_lyricSources = std::make_unique<LyricSources>(std::move(deps));
+
+    m_linePoster = std::make_unique<LyricLinePoster>(*m_lyricPort, lyricLineOptionsFrom(m_settings));
+    connectLyricLinePoster(*m_player, *m_linePoster);
+}
+
+void AppServices::setupLogin()
+{
+    LoginFlow::Services login;
+    login.settings = &m_settings;
+    login.library = &m_queries;
+    login.apiFor = [this](ServerKind kind) -> ServerApi & { return m_apis->serverApiFor(enumIndex(kind)); };
+    login.quickConnect = m_quickConnect.get();
+    login.connection = m_connection.get();
+    login.askVerificationCode = [this]() -> QCoro::Task<std::optional<QString>> {
+        if (!m_root)
+            co_return std::nullopt;
+        co_return co_await askForVerificationCode(m_root->context().dialogs);
+    };
+    login.clearCachedAudio = [this] { return m_storage->clearCachedAudio(); };
+    login.clearDownloadTasks = [this] { return m_storage->clearDownloadTasks(); };
+    login.deleteCachedFilesOfSongs = [this](QStringList folders) {
+        return m_storage->deleteCachedFilesOfSongs(std::move(folders));
+    };
+    login.musicFolder = m_paths.musicFolder;
+    m_loginFlow = std::make_unique<LoginFlow>(std::move(login));
+    m_loginService = std::make_unique<LoginFlowService>(*m_loginFlow);
+
+    ServerStartupReactions::Hooks hooks;
+    hooks.resumePlayback = [this](StartupReactions::AskAutoPlay ask) -> QCoro::Task<> {
+        co_await m_player->restorePlayerAtStart();
+        if (!m_settings.playerSettings().autoPlayOnStart || !m_player->currentTrack())
+            co_return;
+        if (!co_await ask())
+            co_return;
+        if (PlayerBackend *backend = m_player->activeBackend())
+            co_await backend->play();
+    };
+    m_reactions = std::make_unique<ServerStartupReactions>(*m_connection, *m_sync, std::move(hooks));
+}
+
+void AppServices::addStartupSteps(StartupSequence &sequence)
+{
+    sequence.add(QStringLiteral("version"), []() -> QCoro::Task<QString> {
+        logInfo(QStringLiteral("当前版本：%1，构建次数：%2")
+                    .arg(QStringLiteral(LUMORA_VERSION), QStringLiteral(LUMORA_BUILD_NUMBER)));
+        co_return QString();
+    });
+    sequence.add(QStringLiteral("preferences"), [this]() -> QCoro::Task<QString> {
+        const Status opened = m_preferences.open();
+        // Without the preference store every group keeps its defaults.
+        if (!opened)
+            logError(QStringLiteral("打开设置失败：") + opened.failure().message);
+        co_await m_credentials.load();
+        m_settings.loadAllSettings();
+        co_return QString();
+    });
+    sequence.add(QStringLiteral("database"), [this]() -> QCoro::Task<QString> {
+        const Status opened = m_database.open();
+        co_return opened ? QString() : opened.failure().message;
+    });
+    sequence.add(QStringLiteral("http"), [this]() -> QCoro::Task<QString> {
+        setUpSharedHttpClient(
+            m_sharedHttp, [this] { return m_settings.customApiSettings().lyricUrl.value_or(QString()); },
+            &m_lastCustomApiRequest);
+        co_return QString();
+    });
+    sequence.add(QStringLiteral("folders"), [this]() -> QCoro::Task<QString> {
+        co_return co_await prepareAppFolders(m_paths, &m_queries,
+                                             [this] { return m_storage->enforceAudioCacheLimit(); });
+    });
+    sequence.add(QStringLiteral("done"), []() -> QCoro::Task<QString> {
+        logDebug(QStringLiteral("应用初始化完毕"));
+        co_return QString();
+    });
+}
+
+void AppServices::showMainWindow()
+{
+    setupApp();
+    m_root->show();
+}
+
+void AppServices::setupApp()
+{
+    m_shellSettings = std::make_unique<SettingsStoreShellSettings>(m_settings);
+
+    PageRegistry pages;
+    registerHomeAndOnboardingPages(pages, {*m_loginService, *m_reactions, {}});
+    m_root = std::make_unique<AppRoot>(AppRoot::Services{
+        m_bus, m_clock, *m_shellSettings, std::move(pages), [this] { m_connection->checkConnection(true); }});
+    m_reactions->setWindow(&m_root->shell());
+
+    onEvent<AppLifecycleChangedEvent>(m_bus, m_connection.get(), [this](const AppLifecycleChangedEvent &e) {
+        m_player->onLifecycleChanged(e.state);
+        if (e.state == QLatin1String("AppLifecycleState.resumed"))
+            m_connection->onAppResumed();
+    });
+}
+
+} // namespace lumora

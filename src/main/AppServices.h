@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/AppPaths.h"
+#include "core/EventBus.h"
+#include "core/db/Database.h"
+#include "core/db/LocalLibraryQueries.h"
+#include "core/settings/CredentialStore.h"
+#include "core/settings/PreferenceStore.h"
+#include "core/settings/SettingsStore.h"
+#include "server/http/HttpClient.h"
+#include "server/http/LastCustomApiRequest.h"
+
+#include <QCoroTask>
+#include <QNetworkAccessManager>
+
+#include <memory>
+
+namespace lumora {
+
+class AppRoot;
+class ConnectionState;
+class LibrarySync;
+class LocalLibraryLyricStore;
+class LoginFlow;
+class LoginFlowService;
+class LyricLinePoster;
+class LyricSources;
+class PlayerController;
+class PlayerLyricPort;
+class QuickConnectResolver;
+class ServerApiRegistry;
+class ServerStartupReactions;
+class SettingsStoreShellSettings;
+class StartupSequence;
+class StorageManager;
+struct NoticeToaster;
+
+// The composition root: every app-wide service, built once in dependency
+// order and handed to whoever uses it. Nothing reaches these through a global.
+class AppServices {
+public:
+    explicit AppServices(AppPaths paths, Clock &clock);
+    ~AppServices();
+
+    // The guarded initialisation steps, in start-up order.
+    void addStartupSteps(StartupSequence &sequence);
+    // Builds the root object and shows the main window.
+    void showMainWindow();
+
+    SettingsStore &settings() { return m_settings; }
+    AppRoot *root() { return m_root.get(); }
+
+private:
+    void setupServer();
+    void setupPlayback();
+    void setupLyrics();
+    void setupLogin();
+    void setupApp();
+
+    void showToast(const QString &text, bool error);
+
+    AppPaths m_paths;
+    Clock &m_clock;
+    EventBus m_bus;
+    QNetworkAccessManager m_network;
+    HttpClient m_sharedHttp;
+    LastCustomApiRequest m_lastCustomApiRequest;
+
+    PreferenceStore m_preferences;
+    CredentialStore m_credentials;
+    SettingsStore m_settings;
+    Database m_database;
+    LocalLibraryQueries m_queries;
+
+    std::unique_ptr<ServerApiRegistry> m_apis;
+    std::unique_ptr<QuickConnectResolver> m_quickConnect;
+    std::unique_ptr<ConnectionState> m_connection;
+    std::unique_ptr<LibrarySync> m_sync;
+    std::unique_ptr<StorageManager> m_storage;
+    std::unique_ptr<PlayerController> m_player;
+    std::unique_ptr<PlayerLyricPort> m_lyricPort;
+    std::unique_ptr<LocalLibraryLyricStore> m_lyricStore;
+    std::unique_ptr<NoticeToaster> m_toaster;
+    std::unique_ptr<LyricSources> m_lyricSources;
+    std::unique_ptr<LyricLinePoster> m_linePoster;
+    std::unique_ptr<LoginFlow> m_loginFlow;
+    std::unique_ptr<LoginFlowService> m_loginService;
+    std::unique_ptr<ServerStartupReactions> m_reactions;
+    std::unique_ptr<SettingsStoreShellSettings> m_shellSettings;
+    std::unique_ptr<AppRoot> m_root;
+};
+
+} // namespace lumora
