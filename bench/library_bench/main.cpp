@@ -287,6 +287,13 @@ int main(int argc, char **argv)
         if (songs.size() != kSongs)
             std::fprintf(stderr, "%s: %lld songs\n", name, qlonglong(songs.size()));
     }
+    {
+        // The first full read above came from the database and left the
+        // records cached; the others, and this repeat, sort them in memory.
+        t.restart();
+        const QList<Song> songs = q.queryAllSongs(SortType::addTimeDesc);
+        print("query_all_songs_addTimeDesc_repeat", ms(t), "ms");
+    }
 
     {
         const int n = 200;
@@ -310,6 +317,21 @@ int main(int argc, char **argv)
         const QList<Song> zhHits = q.searchSongs(text);
         print("search_songs_chinese", ms(t), "ms");
         print("search_songs_chinese_hits", double(zhHits.size()), "songs");
+    }
+    {
+        // Without the records of a full read in memory (as after a write):
+        // the search and the full read go to the database.
+        q.releaseSongCache();
+        t.restart();
+        const QList<Song> hits = q.searchSongs(QStringLiteral("ve"));
+        print("search_songs_latin_uncached", ms(t), "ms");
+        if (hits.size() != 33972 && kSongs == 100000)
+            std::fprintf(stderr, "uncached search: %lld songs\n", qlonglong(hits.size()));
+    }
+    {
+        t.restart();
+        const QList<Song> songs = q.queryAllSongs(SortType::nameAsc);
+        print("query_all_songs_nameAsc_uncached", ms(t), "ms");
     }
 
     {

@@ -2,6 +2,10 @@
 
 #include "core/Clock.h"
 #include "core/Log.h"
+#include "server/http/HttpClient.h"
+#include "server/http/HttpRequest.h"
+#include "server/http/HttpResponse.h"
+#include "server/http/RequestLogInterceptor.h"
 #include "server/http/SecretMask.h"
 
 namespace lumora {
@@ -37,6 +41,36 @@ Failure ServerApi::logFailure(const QString &prefix, const Failure &failure)
 {
     logError(maskSecretsInText(prefix + failure.describe()));
     return failure;
+}
+
+std::unique_ptr<HttpClient> ServerApi::newHttpClient() const
+{
+    using namespace std::chrono_literals;
+    auto http = std::make_unique<HttpClient>(m_context.network);
+    http->options().connectTimeout = 10s;
+    http->options().receiveTimeout = replySilenceTimeout;
+    HttpClient *client = http.get();
+    http->addInterceptor(
+        std::make_shared<RequestLogInterceptor>([client](const HttpRequest &r) { return client->resolve(r); }));
+    return http;
+}
+
+void ServerApi::setPingTimeouts(HttpRequest &request)
+{
+    using namespace std::chrono_literals;
+    request.connectTimeout = 1s;
+    request.sendTimeout = 3s;
+    request.receiveTimeout = 3s;
+}
+
+Status ServerApi::pingStatus(const Result<HttpResponse> &reply)
+{
+    if (!reply)
+        return logFailure(QStringLiteral("ping error: "), reply.failure());
+    if (reply->status != 200)
+        return logFailure(QStringLiteral("ping error: "),
+                          Failure::httpStatus(reply->status, QStringLiteral("HTTP %1").arg(reply->status)));
+    return Status();
 }
 
 QCoro::Task<Status> ServerApi::star(std::optional<QString>)

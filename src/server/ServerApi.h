@@ -16,16 +16,21 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+
+#include <chrono>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 
 namespace lumora {
 
 class Clock;
 class HttpClient;
+struct HttpRequest;
+struct HttpResponse;
 
 // Named arguments of configure().
 struct ConfigureOptions {
@@ -96,6 +101,10 @@ class ServerApi : public QObject {
     Q_OBJECT
 public:
     static QString clientName() { return QStringLiteral("Lumora"); }
+    // The longest silence a backend request waits through, so a server that
+    // stops answering fails the request (and a running synchronisation)
+    // instead of holding it for ever.
+    static constexpr std::chrono::seconds replySilenceTimeout{60};
 
     explicit ServerApi(ServerApiContext context, QObject *parent = nullptr);
     ~ServerApi() override;
@@ -177,6 +186,14 @@ protected:
     // Logs a failed operation ("prefix" + failure text, secrets masked) and
     // hands the failure on.
     static Failure logFailure(const QString &prefix, const Failure &failure);
+    // A client on the context's network with the backends' common settings:
+    // 10 s to connect, replySilenceTimeout, every request logged.
+    std::unique_ptr<HttpClient> newHttpClient() const;
+    // The ping's short time-outs (1 s connect, 3 s send and receive); other
+    // requests keep theirs.
+    static void setPingTimeouts(HttpRequest &request);
+    // What a ping reply means: ok on HTTP 200, else the failure, logged.
+    static Status pingStatus(const Result<HttpResponse> &reply);
 
 private:
     ServerApiContext m_context;

@@ -1,6 +1,9 @@
 #include "server/ServerHelpers.h"
 
+#include "server/http/ErrorInfo.h"
+
 #include <QCryptographicHash>
+#include <QJsonDocument>
 #include <QUrl>
 
 namespace lumora {
@@ -45,6 +48,17 @@ QString capitalizeWord(const QString &text)
     if (text.isEmpty())
         return text;
     return text.left(1).toUpper() + text.mid(1).toLower();
+}
+
+Result<QJsonObject> jsonObjectOf(const QByteArray &body)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError)
+        return ErrorInfo::unreadable(error.errorString());
+    if (!doc.isObject())
+        return ErrorInfo::unreadable(QStringLiteral("回复不是 JSON 对象"));
+    return doc.object();
 }
 
 } // namespace lumora

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "core/Enums.h"
+#include "core/Result.h"
 
+#include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 #include <optional>
@@ -25,5 +28,8 @@ QString stableUrlKey(const QString &url, ServerKind kind);
 
 // First character upper-cased, the rest lower-cased.
 QString capitalizeWord(const QString &text);
+
+// A reply body that must be a JSON object, or why it cannot be read.
+Result<QJsonObject> jsonObjectOf(const QByteArray &body);
 
 } // namespace lumora

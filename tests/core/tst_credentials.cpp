@@ -75,11 +75,7 @@ private:
 
 int storeWarnings(const test::SettingsLogCapture &log)
 {
-    int n = 0;
-    for (const QString &line : log.warnings())
-        if (line.contains(u"凭据存储"_s))
-            ++n;
-    return n;
+    return log.warningsContaining(u"凭据存储"_s);
 }
 
 } // namespace

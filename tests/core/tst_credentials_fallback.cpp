@@ -19,11 +19,7 @@ namespace {
 
 int storeWarnings(const test::SettingsLogCapture &log)
 {
-    int n = 0;
-    for (const QString &line : log.warnings())
-        if (line.contains(u"凭据存储"_s))
-            ++n;
-    return n;
+    return log.warningsContaining(u"凭据存储"_s);
 }
 
 // Takes every call made to it and never answers, like a keyring that waits

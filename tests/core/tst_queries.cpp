@@ -4,6 +4,7 @@
 #include "core/library/DateTimeText.h"
 #include "core/library/SortKeys.h"
 
+#include "support/RecordIds.h"
 #include "support/FakeClock.h"
 #include "support/LibraryLogCapture.h"
 #include "support/TempAppDir.h"
@@ -16,6 +17,7 @@
 #include <random>
 
 using namespace lumora;
+using lumora::test::idsOf;
 
 Q_DECLARE_METATYPE(SortType)
 
@@ -46,21 +48,6 @@ Song makeSong(const QString &id, const QString &title, const QString &artist, co
     return s;
 }
 
-QStringList idsOf(const QList<Song> &songs)
-{
-    QStringList out;
-    for (const Song &s : songs)
-        out << s.id;
-    return out;
-}
-
-QStringList idsOf(const QList<Album> &albums)
-{
-    QStringList out;
-    for (const Album &a : albums)
-        out << a.id;
-    return out;
-}
 
 QStringList split(const char *ids)
 {

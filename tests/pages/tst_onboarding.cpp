@@ -19,6 +19,24 @@
 using namespace lumora;
 using namespace std::chrono_literals;
 
+namespace {
+
+// Submits an AudioStation login to a server that asks for a one-time code.
+OnboardingPage *submitAskingForCode(test::PagesFixture &f)
+{
+    f.make();
+    f.login.askForOtp = true;
+    auto *page = f.page<OnboardingPage>();
+    page->state().selectKind(ServerKind::audioStation);
+    page->state().setAddress(QStringLiteral("mynas"));
+    page->state().setUsername(QStringLiteral("u"));
+    page->state().setPassword(QStringLiteral("p"));
+    page->state().submit();
+    return page;
+}
+
+} // namespace
+
 class TestOnboarding : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -181,14 +199,7 @@ private Q_SLOTS:
     void oneTimeCodeAsked()
     {
         test::PagesFixture f;
-        f.make();
-        f.login.askForOtp = true;
-        auto *page = f.page<OnboardingPage>();
-        page->state().selectKind(ServerKind::audioStation);
-        page->state().setAddress(QStringLiteral("mynas"));
-        page->state().setUsername(QStringLiteral("u"));
-        page->state().setPassword(QStringLiteral("p"));
-        page->state().submit();
+        auto *page = submitAskingForCode(f);
         QTRY_VERIFY(f.context().dialogs.present());
         auto *dialog = qobject_cast<TextInputDialog *>(f.context().dialogs.content());
         QVERIFY(dialog);
@@ -203,14 +214,7 @@ private Q_SLOTS:
     void cancelledCodeFails()
     {
         test::PagesFixture f;
-        f.make();
-        f.login.askForOtp = true;
-        auto *page = f.page<OnboardingPage>();
-        page->state().selectKind(ServerKind::audioStation);
-        page->state().setAddress(QStringLiteral("mynas"));
-        page->state().setUsername(QStringLiteral("u"));
-        page->state().setPassword(QStringLiteral("p"));
-        page->state().submit();
+        auto *page = submitAskingForCode(f);
         QTRY_VERIFY(f.context().dialogs.present());
         f.context().dialogs.content()->findChild<QPushButton *>(QStringLiteral("textInputCancel"))->click();
         QTRY_COMPARE(page->state().progress(), LoginProgressState::fail);

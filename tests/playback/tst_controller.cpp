@@ -4,6 +4,7 @@
 #include "core/Texts.h"
 #include "playback/PlayActions.h"
 #include "playback/PlayerController.h"
+#include "support/RecordIds.h"
 #include "support/FakeClock.h"
 #include "support/LibraryLogCapture.h"
 
@@ -15,13 +16,6 @@ using namespace lumora;
 using namespace lumora::test;
 
 namespace {
-QStringList idsOf(const QList<PlayableTrack> &tracks)
-{
-    QStringList out;
-    for (const auto &t : tracks)
-        out << t.id;
-    return out;
-}
 QList<Song> songs(int n, int seconds = 200)
 {
     QList<Song> out;

@@ -88,6 +88,19 @@ private:
             n += r.header("range").isEmpty() ? 1 : 0;
         return n;
     }
+    // The origin streams m_audio in timed chunks and sends no Content-Length.
+    void routeStreamWithoutLength(int chunkSize, int chunkDelayMs)
+    {
+        m_origin->route(QStringLiteral("/rest/stream"), [this, chunkSize, chunkDelayMs](const FakeRequest &) {
+            FakeResponse r;
+            r.header("Content-Type", "audio/flac");
+            r.body = m_audio;
+            r.sendContentLength = false;
+            r.chunkSize = chunkSize;
+            r.chunkDelayMs = chunkDelayMs;
+            return r;
+        });
+    }
     bool waitForCacheFile(const QString &path)
     {
         return QTest::qWaitFor([&] { return QFile::exists(path) && !QFile::exists(path + ".part"); }, 10000);
@@ -438,15 +451,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, query);
         QFETCH(bool, lengthKnown);
-        m_origin->route(QStringLiteral("/rest/stream"), [this](const FakeRequest &) {
-            FakeResponse r;
-            r.header("Content-Type", "audio/flac");
-            r.body = m_audio;
-            r.sendContentLength = false;
-            r.chunkSize = 64 * 1024;
-            r.chunkDelayMs = 2;
-            return r;
-        });
+        routeStreamWithoutLength(64 * 1024, 2);
         const QUrl origin = originUrl(QStringLiteral("/rest/stream"), query);
         CachingAudioSource *source = makeSource(origin, cachePath(), headersFor(origin));
         QSignalSpy progress(source, &CachingAudioSource::downloadProgressChanged);
@@ -470,15 +475,7 @@ private Q_SLOTS:
     // cutting every answer to nothing.
     void zeroLibrarySizeIsUnknown()
     {
-        m_origin->route(QStringLiteral("/rest/stream"), [this](const FakeRequest &) {
-            FakeResponse r;
-            r.header("Content-Type", "audio/flac");
-            r.body = m_audio;
-            r.sendContentLength = false;
-            r.chunkSize = 32 * 1024;
-            r.chunkDelayMs = 5;
-            return r;
-        });
+        routeStreamWithoutLength(32 * 1024, 5);
         const QUrl origin = originUrl(QStringLiteral("/rest/stream"), QStringLiteral("format=raw"));
         CachingAudioSource *source = makeSource(origin, cachePath(), headersFor(origin, "flac", 0));
         const RawAnswer answer = rawRequest(source->proxyUrl(), "GET", "bytes=0-");

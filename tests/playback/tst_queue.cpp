@@ -1,11 +1,13 @@
 // Play queue rules: next, previous and upcoming items under repeat and
 // offline, the play order of each mode, insert and remove.
 #include "playback/PlayQueue.h"
+#include "support/RecordIds.h"
 
 #include <QJsonDocument>
 #include <QTest>
 
 using namespace lumora;
+using lumora::test::idsOf;
 
 namespace {
 PlayableTrack track(int i)
@@ -35,14 +37,6 @@ QueueConditions conditions(bool repeat, bool offline, const QString &cachedMask 
         return i < cachedMask.size() && cachedMask[i] == QLatin1Char('1');
     };
     return c;
-}
-
-QStringList ids(const QList<PlayableTrack> &tracks)
-{
-    QStringList out;
-    for (const auto &t : tracks)
-        out << t.id;
-    return out;
 }
 } // namespace
 
@@ -140,7 +134,7 @@ private Q_SLOTS:
         QFETCH(int, count);
         QFETCH(QStringList, expected);
         const PlayQueue q = queueOf(size, current);
-        QCOMPARE(ids(q.upcomingItems(count, conditions(repeat, offline, cached))), expected);
+        QCOMPARE(idsOf(q.upcomingItems(count, conditions(repeat, offline, cached))), expected);
     }
 
     void orderForMode_data()
@@ -220,7 +214,7 @@ private Q_SLOTS:
         QVERIFY(q.isEmpty());
         QCOMPARE(q.currentIndex, std::optional(0));
         q.insert(1, track(5));
-        QCOMPARE(ids(q.itemsInPlayOrder()), QStringList{"s5"});
+        QCOMPARE(idsOf(q.itemsInPlayOrder()), QStringList{"s5"});
         QCOMPARE(q.currentItem()->id, QStringLiteral("s5"));
     }
 
@@ -255,10 +249,10 @@ private Q_SLOTS:
     {
         PlayQueue q = queueOf(10, 4, PlayMode::shuffle);
         q.rebuildOrder();
-        QStringList expected = ids(q.itemsInPlayOrder());
+        QStringList expected = idsOf(q.itemsInPlayOrder());
         expected.removeAt(5);
         QVERIFY(q.removeAt(5));
-        QCOMPARE(ids(q.itemsInPlayOrder()), expected);
+        QCOMPARE(idsOf(q.itemsInPlayOrder()), expected);
     }
 
     void outOfRangeIsRefused_data()

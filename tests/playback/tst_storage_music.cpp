@@ -2,6 +2,7 @@
 #include "core/db/Database.h"
 #include "core/db/LocalLibraryQueries.h"
 #include "playback/storage/StorageManager.h"
+#include "support/RecordIds.h"
 #include "support/FakeClock.h"
 #include "support/LibraryLogCapture.h"
 #include "support/StorageFiles.h"
@@ -13,6 +14,7 @@
 #include <memory>
 
 using namespace lumora;
+using lumora::test::idsOf;
 
 namespace {
 Song makeSong(const QString &id, const QString &title, const QString &artist = QStringLiteral("Band"),
@@ -26,14 +28,6 @@ Song makeSong(const QString &id, const QString &title, const QString &artist = Q
     s.suffix = QStringLiteral("flac");
     s.createTime = QDateTime(QDate(2024, 1, day), QTime(8, 0));
     return s;
-}
-
-QStringList idsOf(const QList<Song> &songs)
-{
-    QStringList ids;
-    for (const Song &s : songs)
-        ids << s.id;
-    return ids;
 }
 } // namespace
 

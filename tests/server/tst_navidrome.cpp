@@ -5,6 +5,7 @@
 
 #include "server/ServerHelpers.h"
 #include "server/navidrome/NavidromeApi.h"
+#include "support/RecordIds.h"
 #include "support/FakeClock.h"
 
 #include <QTest>
@@ -24,13 +25,6 @@ private:
     std::unique_ptr<NavidromeApi> api;
     QStringList secrets;
 
-    QStringList idsOf(const QList<Song> &songs) const
-    {
-        QStringList ids;
-        for (const Song &s : songs)
-            ids << s.id;
-        return ids;
-    }
     std::unique_ptr<NavidromeApi> makeApi(const QString &password)
     {
         ServerApiContext c = env->context();

@@ -4,6 +4,7 @@
 #include "server/ServerHelpers.h"
 #include "server/http/HttpClient.h"
 #include "server/subsonic/SubsonicApi.h"
+#include "support/RecordIds.h"
 #include "support/SupysonicServer.h"
 
 #include <QFile>
@@ -29,13 +30,6 @@ private:
             if (s.title == title)
                 return &s;
         return nullptr;
-    }
-    QStringList idsOf(const QList<Song> &songs) const
-    {
-        QStringList ids;
-        for (const Song &s : songs)
-            ids << s.id;
-        return ids;
     }
     QStringList titlesOf(const QList<Song> &songs) const
     {

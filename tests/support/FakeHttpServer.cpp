@@ -123,16 +123,20 @@ QList<FakeRequest> FakeHttpServer::requestsTo(const QString &path) const
 
 void FakeHttpServer::onNewConnection()
 {
-    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-        ++m_open;
-        socket->setParent(this);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            --m_open;
-            m_buffers.remove(socket);
-            socket->deleteLater();
-        });
-    }
+    while (QTcpSocket *socket = m_server.nextPendingConnection())
+        serveConnection(socket);
+}
+
+void FakeHttpServer::serveConnection(QTcpSocket *socket)
+{
+    ++m_open;
+    socket->setParent(this);
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+        --m_open;
+        m_buffers.remove(socket);
+        socket->deleteLater();
+    });
 }
 
 void FakeHttpServer::onReadyRead(QTcpSocket *socket)

@@ -76,6 +76,10 @@ public:
     void clearRequests() { m_requests.clear(); }
     int openConnections() const { return m_open; }
 
+    // Answers the requests on a connection accepted elsewhere (a TLS
+    // server, say) as if it had come in on this server's own port.
+    void serveConnection(QTcpSocket *socket);
+
 Q_SIGNALS:
     void requestReceived(const QString &path);
 

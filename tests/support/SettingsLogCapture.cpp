@@ -46,4 +46,13 @@ QStringList SettingsLogCapture::warnings() const
     return lines(LogLevel::Warning);
 }
 
+int SettingsLogCapture::warningsContaining(const QString &fragment) const
+{
+    int n = 0;
+    for (const QString &line : warnings())
+        if (line.contains(fragment))
+            ++n;
+    return n;
+}
+
 } // namespace lumora::test

@@ -18,6 +18,8 @@ public:
 
     // The texts of the warning records (one entry per line, without the prefix).
     QStringList warnings() const;
+    // How many warning records contain the fragment.
+    int warningsContaining(const QString &fragment) const;
     QStringList lines(LogLevel level) const;
     // Everything written so far.
     QString text() const;

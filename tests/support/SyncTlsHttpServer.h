@@ -24,21 +24,19 @@ public:
     quint16 port() const { return m_server.serverPort(); }
     QString hostPort() const { return QStringLiteral("127.0.0.1:%1").arg(port()); }
 
-    void setHandler(Handler handler) { m_handler = std::move(handler); }
-    const QList<FakeRequest> &requests() const { return m_requests; }
-    void clearRequests() { m_requests.clear(); }
+    void setHandler(Handler handler) { m_http.setFallback(std::move(handler)); }
+    const QList<FakeRequest> &requests() const { return m_http.requests(); }
+    void clearRequests() { m_http.clearRequests(); }
 
     // Adds the server's certificate to the default CA list of new requests.
     void trustCertificate() const;
 
 private:
-    void onReadyRead(QSslSocket *socket);
-
     QSslServer m_server;
     QSslCertificate m_certificate;
-    Handler m_handler;
-    QList<FakeRequest> m_requests;
-    QHash<QSslSocket *, QByteArray> m_buffers;
+    // Reads the requests and writes the answers once TLS is set up; it
+    // listens on no port of its own.
+    FakeHttpServer m_http;
 };
 
 } // namespace lumora::test

@@ -53,6 +53,11 @@ public:
     // "%text%" with the LIKE wildcards of `text` escaped by "\".
     static QString likePattern(const QString &text);
 
+    // Full reads keep their records in memory until the next write, so that
+    // another order or a search needs no second read. This frees them now
+    // (the next full read reads the database again).
+    void releaseSongCache() const { m_songCache.clear(); }
+
     // ---- Song reads (with their local data unless said otherwise) ----
     QList<Song> queryAllSongs(SortType sortType) const;
     QList<Song> queryStarredSongs(SortType sortType) const;

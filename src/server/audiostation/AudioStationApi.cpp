@@ -6,7 +6,6 @@
 #include "server/ServerHelpers.h"
 #include "server/audiostation/AudioStationMapping.h"
 #include "server/http/ErrorInfo.h"
-#include "server/http/RequestLogInterceptor.h"
 
 #include <QCoroSignal>
 #include <QJsonArray>
@@ -41,13 +40,10 @@ Result<QJsonObject> replyData(const HttpResponse &reply)
 {
     if (reply.status != 200)
         return Failure::httpStatus(reply.status, QStringLiteral("HTTP %1").arg(reply.status));
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(reply.body, &error);
-    if (error.error != QJsonParseError::NoError)
-        return ErrorInfo::unreadable(error.errorString());
-    if (!doc.isObject())
-        return ErrorInfo::unreadable(QStringLiteral("回复不是 JSON 对象"));
-    const QJsonObject object = doc.object();
+    const Result<QJsonObject> parsed = jsonObjectOf(reply.body);
+    if (!parsed)
+        return parsed.failure();
+    const QJsonObject &object = *parsed;
     if (object.value(QStringLiteral("success")).toBool() != true) {
         const int code = object.value(QStringLiteral("error")).toObject().value(QStringLiteral("code")).toInt();
         return Failure::server(code, QStringLiteral("AudioStation error %1").arg(code));
@@ -69,12 +65,8 @@ QueryItems toItems(const QMap<QString, QString> &map)
 } // namespace
 
 AudioStationApi::AudioStationApi(ServerApiContext context, QObject *parent)
-    : ServerApi(std::move(context), parent), m_http(std::make_unique<HttpClient>(this->context().network))
+    : ServerApi(std::move(context), parent), m_http(newHttpClient())
 {
-    m_http->options().connectTimeout = 10s;
-    HttpClient *client = m_http.get();
-    m_http->addInterceptor(
-        std::make_shared<RequestLogInterceptor>([client](const HttpRequest &r) { return client->resolve(r); }));
     m_expiry = clock().now();
     const QVariantMap &stored = loginInfo();
     if (!stored.isEmpty()) {
@@ -288,20 +280,13 @@ QCoro::Task<Status> AudioStationApi::ensureLoggedIn(PingOptions options)
                                                                             QStringLiteral("重新登录失败")));
     }
     HttpRequest ping = HttpRequest::get(options.urlPrefix + QStringLiteral("webman/pingpong.cgi?quickconnect=true"));
-    ping.connectTimeout = 1s;
-    ping.sendTimeout = 3s;
-    ping.receiveTimeout = 3s;
+    setPingTimeouts(ping);
     ping.acceptAnyStatus = true;
     auto replyTask = m_http->send(std::move(ping));
     auto reply = co_await replyTask;
     if (m_closing)
         co_return Failure::cancelled();
-    if (!reply)
-        co_return logFailure(QStringLiteral("ping error: "), reply.failure());
-    if (reply->status != 200)
-        co_return logFailure(QStringLiteral("ping error: "),
-                             Failure::httpStatus(reply->status, QStringLiteral("HTTP %1").arg(reply->status)));
-    co_return Status();
+    co_return pingStatus(reply);
 }
 
 QCoro::Task<Status> AudioStationApi::freshLogin(std::optional<QString> staleSession)

@@ -6,7 +6,6 @@
 #include "core/settings/DateTimeText.h"
 #include "server/ServerHelpers.h"
 #include "server/http/ErrorInfo.h"
-#include "server/http/RequestLogInterceptor.h"
 
 #include <QCoreApplication>
 #include <QCoroSignal>
@@ -34,17 +33,6 @@ bool isRefusedToken(const Failure &failure)
 
 } // namespace
 
-Result<QJsonObject> MediaBrowserApi::parseObject(const HttpResponse &reply)
-{
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(reply.body, &error);
-    if (error.error != QJsonParseError::NoError)
-        return ErrorInfo::unreadable(error.errorString());
-    if (!doc.isObject())
-        return ErrorInfo::unreadable(QStringLiteral("回复不是 JSON 对象"));
-    return doc.object();
-}
-
 namespace {
 
 QString appVersion()
@@ -57,12 +45,8 @@ QString appVersion()
 
 MediaBrowserApi::MediaBrowserApi(ServerApiContext context, MediaBrowserFlavor flavor, QObject *parent)
     : ServerApi(std::move(context), parent), m_flavor(flavor),
-      m_http(std::make_unique<HttpClient>(this->context().network))
+      m_http(newHttpClient())
 {
-    m_http->options().connectTimeout = 10s;
-    HttpClient *client = m_http.get();
-    m_http->addInterceptor(
-        std::make_shared<RequestLogInterceptor>([client](const HttpRequest &r) { return client->resolve(r); }));
 }
 
 MediaBrowserApi::~MediaBrowserApi()
@@ -175,7 +159,7 @@ QCoro::Task<Result<LoginResult>> MediaBrowserApi::login(QString urlPrefix)
         settle();
         co_return LoginResult::failed;
     }
-    auto object = parseObject(*reply);
+    auto object = jsonObjectOf(reply->body);
     std::optional<QString> accessToken;
     std::optional<QString> user;
     if (object) {
@@ -211,7 +195,13 @@ QCoro::Task<Status> MediaBrowserApi::freshLogin(QString refusedToken)
     if (!token().isEmpty() && token() != refusedToken)
         co_return Status();
     logInfo(QStringLiteral("登录过期，重新登录"));
-    auto resultTask = login();
+    auto doneTask = loginOrFailure(QString());
+    co_return co_await doneTask;
+}
+
+QCoro::Task<Status> MediaBrowserApi::loginOrFailure(QString urlPrefix)
+{
+    auto resultTask = login(urlPrefix);
     auto result = co_await resultTask;
     if (m_closing)
         co_return Failure::cancelled();
@@ -220,6 +210,19 @@ QCoro::Task<Status> MediaBrowserApi::freshLogin(QString refusedToken)
     if (*result != LoginResult::success)
         co_return Failure::server(401, QStringLiteral("服务器拒绝了登录"));
     co_return Status();
+}
+
+Result<QList<Song>> MediaBrowserApi::songsOf(const Result<QJsonObject> &reply, const QString &failurePrefix) const
+{
+    if (!reply)
+        return logFailure(failurePrefix, reply.failure());
+    const QDateTime now = clock().now();
+    auto mapped = mediabrowser::mapItems<Song>(*reply, [now](const QJsonObject &o) {
+        return mediabrowser::songFromItem(o, now);
+    });
+    if (!mapped)
+        return logFailure(failurePrefix, mapped.failure());
+    return mapped;
 }
 
 HttpRequest MediaBrowserApi::authorized(HttpRequest request) const
@@ -268,7 +271,7 @@ QCoro::Task<Result<QJsonObject>> MediaBrowserApi::callJson(std::function<HttpReq
         co_return reply.failure();
     if (reply->status != 200)
         co_return Failure::httpStatus(reply->status, QStringLiteral("HTTP %1").arg(reply->status));
-    co_return parseObject(*reply);
+    co_return jsonObjectOf(reply->body);
 }
 
 QCoro::Task<Result<QJsonObject>> MediaBrowserApi::getJson(QString path, QueryItems query)
@@ -281,17 +284,10 @@ QCoro::Task<Result<QJsonObject>> MediaBrowserApi::getJson(QString path, QueryIte
 QCoro::Task<Status> MediaBrowserApi::ensureLoggedIn(PingOptions options)
 {
     if (!options.skipLogin) {
-        if (token().isEmpty()) {
+        bool needLogin = token().isEmpty();
+        if (needLogin) {
             if (!m_credentials.contains(QStringLiteral("Username")))
                 co_return Failure::other(QStringLiteral("缺少登录信息"));
-            auto resultTask = login(options.urlPrefix);
-            auto result = co_await resultTask;
-            if (m_closing)
-                co_return Failure::cancelled();
-            if (!result)
-                co_return result.failure();
-            if (*result != LoginResult::success)
-                co_return Failure::server(401, QStringLiteral("服务器拒绝了登录"));
         } else {
             // The ping is open to anyone: ask something that needs the
             // token, so that a revoked token leads to a fresh login now.
@@ -303,33 +299,27 @@ QCoro::Task<Status> MediaBrowserApi::ensureLoggedIn(PingOptions options)
                 co_return Failure::cancelled();
             if (!reply && isRefusedToken(reply.failure())) {
                 logInfo(QStringLiteral("登录过期，重新登录"));
-                auto resultTask = login(options.urlPrefix);
-                auto result = co_await resultTask;
-                if (m_closing)
-                    co_return Failure::cancelled();
-                if (!result)
-                    co_return result.failure();
-                if (*result != LoginResult::success)
-                    co_return Failure::server(401, QStringLiteral("服务器拒绝了登录"));
+                needLogin = true;
             }
+        }
+        if (needLogin) {
+            auto doneTask = loginOrFailure(options.urlPrefix);
+            auto done = co_await doneTask;
+            if (m_closing)
+                co_return Failure::cancelled();
+            if (!done)
+                co_return done.failure();
         }
     }
     HttpRequest ping = HttpRequest::get(options.urlPrefix + QStringLiteral("System/Ping"));
     ping.headers.set("Authorization", authorizationHeader().toUtf8());
-    ping.connectTimeout = 1s;
-    ping.sendTimeout = 3s;
-    ping.receiveTimeout = 3s;
+    setPingTimeouts(ping);
     ping.acceptAnyStatus = true;
     auto replyTask = m_http->send(std::move(ping));
     auto reply = co_await replyTask;
     if (m_closing)
         co_return Failure::cancelled();
-    if (!reply)
-        co_return logFailure(QStringLiteral("ping error: "), reply.failure());
-    if (reply->status != 200)
-        co_return logFailure(QStringLiteral("ping error: "),
-                             Failure::httpStatus(reply->status, QStringLiteral("HTTP %1").arg(reply->status)));
-    co_return Status();
+    co_return pingStatus(reply);
 }
 
 QCoro::Task<Result<ScanStatus>> MediaBrowserApi::getLibraryScanState()
@@ -426,15 +416,7 @@ QCoro::Task<Result<QList<Song>>> MediaBrowserApi::getSongsPage(int start, int en
         return HttpRequest::get(QStringLiteral("/Users/") + userId() + QStringLiteral("/Items"), q);
     });
     auto songs = co_await songsTask;
-    if (!songs)
-        co_return logFailure(QStringLiteral("获取歌曲失败: "), songs.failure());
-    const QDateTime now = clock().now();
-    auto mapped = mediabrowser::mapItems<Song>(*songs, [now](const QJsonObject &o) {
-        return mediabrowser::songFromItem(o, now);
-    });
-    if (!mapped)
-        co_return logFailure(QStringLiteral("获取歌曲失败: "), mapped.failure());
-    co_return mapped;
+    co_return songsOf(songs, QStringLiteral("获取歌曲失败: "));
 }
 
 QCoro::Task<Result<QList<Song>>> MediaBrowserApi::getStarredSongs()
@@ -452,15 +434,7 @@ QCoro::Task<Result<QList<Song>>> MediaBrowserApi::getStarredSongs()
         return HttpRequest::get(QStringLiteral("/Users/") + userId() + QStringLiteral("/Items"), query);
     });
     auto reply = co_await replyTask;
-    if (!reply)
-        co_return logFailure(QStringLiteral("获取歌曲失败: "), reply.failure());
-    const QDateTime now = clock().now();
-    auto mapped = mediabrowser::mapItems<Song>(*reply, [now](const QJsonObject &o) {
-        return mediabrowser::songFromItem(o, now);
-    });
-    if (!mapped)
-        co_return logFailure(QStringLiteral("获取歌曲失败: "), mapped.failure());
-    co_return mapped;
+    co_return songsOf(reply, QStringLiteral("获取歌曲失败: "));
 }
 
 QCoro::Task<Result<QList<Album>>> MediaBrowserApi::getAlbumsPage(int start, int end, AlbumListType listType)
@@ -536,7 +510,7 @@ QCoro::Task<Result<std::optional<Song>>> MediaBrowserApi::getSong(QString songId
     if (reply->status != 200)
         co_return logFailure(QStringLiteral("获取歌曲失败: "),
                              Failure::httpStatus(reply->status, QStringLiteral("HTTP %1").arg(reply->status)));
-    auto object = parseObject(*reply);
+    auto object = jsonObjectOf(reply->body);
     if (!object)
         co_return logFailure(QStringLiteral("获取歌曲失败: "), object.failure());
     auto song = mediabrowser::songFromItem(*object, clock().now());

@@ -88,10 +88,11 @@ protected:
     QCoro::Task<Result<QJsonObject>> getJson(QString path, QueryItems query = {});
     QCoro::Task<Result<QList<SongList>>> playlistItems(QueryItems query);
 
-    // The reply body as a JSON object, or why it is not one.
-    static Result<QJsonObject> parseObject(const HttpResponse &reply);
     // Fields lists that the two kinds ask for.
     QString songFields() const;
+    // The songs of an item-list reply; a failed request or a bad row is
+    // logged with the prefix and handed on.
+    Result<QList<Song>> songsOf(const Result<QJsonObject> &reply, const QString &failurePrefix) const;
 
     // Whether the object is being destroyed: a coroutine resuming then
     // touches nothing more.
@@ -99,6 +100,8 @@ protected:
 
 private:
     QCoro::Task<Status> freshLogin(QString refusedToken);
+    // login(), with a refused login as a failure (HTTP 401).
+    QCoro::Task<Status> loginOrFailure(QString urlPrefix);
     QCoro::Task<Status> renamePlaylist(QString playlistId, QString name);
     HttpRequest authorized(HttpRequest request) const;
 

@@ -51,15 +51,7 @@ QCoro::Task<Result<QList<Song>>> MediaBrowserApi::getPlaylistSongs(QString playl
                                 {{QStringLiteral("fields"), fields}, {QStringLiteral("userId"), userId()}});
     });
     auto reply = co_await replyTask;
-    if (!reply)
-        co_return logFailure(QStringLiteral("获取歌单失败: "), reply.failure());
-    const QDateTime now = clock().now();
-    auto mapped = mediabrowser::mapItems<Song>(*reply, [now](const QJsonObject &o) {
-        return mediabrowser::songFromItem(o, now);
-    });
-    if (!mapped)
-        co_return logFailure(QStringLiteral("获取歌单失败: "), mapped.failure());
-    co_return mapped;
+    co_return songsOf(reply, QStringLiteral("获取歌单失败: "));
 }
 
 QCoro::Task<Result<QString>> MediaBrowserApi::createPlaylist(QString name, QStringList songIds)
@@ -224,15 +216,7 @@ QCoro::Task<Result<QList<Song>>> MediaBrowserApi::getSimilarSongs(QString songId
                                  {QStringLiteral("userId"), userId()}});
     });
     auto reply = co_await replyTask;
-    if (!reply)
-        co_return logFailure(QStringLiteral("获取相似歌曲失败: "), reply.failure());
-    const QDateTime now = clock().now();
-    auto mapped = mediabrowser::mapItems<Song>(*reply, [now](const QJsonObject &o) {
-        return mediabrowser::songFromItem(o, now);
-    });
-    if (!mapped)
-        co_return logFailure(QStringLiteral("获取相似歌曲失败: "), mapped.failure());
-    co_return mapped;
+    co_return songsOf(reply, QStringLiteral("获取相似歌曲失败: "));
 }
 
 QCoro::Task<Result<QList<Song>>> MediaBrowserApi::getTopSongs(QString artist, int)
@@ -252,15 +236,7 @@ QCoro::Task<Result<QList<Song>>> MediaBrowserApi::getTopSongs(QString artist, in
                                  {QStringLiteral("artists"), artist}});
     });
     auto reply = co_await replyTask;
-    if (!reply)
-        co_return logFailure(QStringLiteral("获取热门歌曲失败: "), reply.failure());
-    const QDateTime now = clock().now();
-    auto mapped = mediabrowser::mapItems<Song>(*reply, [now](const QJsonObject &o) {
-        return mediabrowser::songFromItem(o, now);
-    });
-    if (!mapped)
-        co_return logFailure(QStringLiteral("获取热门歌曲失败: "), mapped.failure());
-    co_return mapped;
+    co_return songsOf(reply, QStringLiteral("获取热门歌曲失败: "));
 }
 
 QString MediaBrowserApi::datePlayedText(qint64 timeMs) const

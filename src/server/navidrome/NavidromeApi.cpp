@@ -4,7 +4,6 @@
 #include "core/Log.h"
 #include "server/ServerHelpers.h"
 #include "server/http/ErrorInfo.h"
-#include "server/http/RequestLogInterceptor.h"
 #include "server/http/SecretMask.h"
 #include "server/navidrome/NavidromeParser.h"
 #include "server/subsonic/SubsonicApi.h"
@@ -36,13 +35,9 @@ constexpr auto kSessionLength = std::chrono::minutes(30);
 } // namespace
 
 NavidromeApi::NavidromeApi(ServerApiContext context, QObject *parent)
-    : ServerApi(std::move(context), parent), m_http(std::make_unique<HttpClient>(this->context().network))
+    : ServerApi(std::move(context), parent), m_http(newHttpClient())
 {
     m_expiry = clock().now();
-    m_http->options().connectTimeout = 10s;
-    HttpClient *client = m_http.get();
-    m_http->addInterceptor(
-        std::make_shared<RequestLogInterceptor>([client](const HttpRequest &r) { return client->resolve(r); }));
 }
 
 NavidromeApi::~NavidromeApi() = default;
@@ -130,16 +125,9 @@ QCoro::Task<Result<LoginResult>> NavidromeApi::login(QString urlPrefix)
 QCoro::Task<Status> NavidromeApi::ping(QString urlPrefix)
 {
     HttpRequest request = HttpRequest::get(urlPrefix + QStringLiteral("api/keepalive/keepalive"));
-    request.connectTimeout = 1s;
-    request.sendTimeout = 3s;
-    request.receiveTimeout = 3s;
+    setPingTimeouts(request);
     auto reply = co_await m_http->send(std::move(request));
-    if (!reply)
-        co_return logFailure(QStringLiteral("ping error: "), reply.failure());
-    if (reply->status != 200)
-        co_return logFailure(QStringLiteral("ping error: "),
-                             Failure::httpStatus(reply->status, QStringLiteral("HTTP %1").arg(reply->status)));
-    co_return Status();
+    co_return pingStatus(reply);
 }
 
 QCoro::Task<Status> NavidromeApi::ensureLoggedIn(PingOptions options)

@@ -6,7 +6,6 @@
 #include "core/settings/DateTimeText.h"
 #include "server/ServerHelpers.h"
 #include "server/http/ErrorInfo.h"
-#include "server/http/RequestLogInterceptor.h"
 #include "server/subsonic/SubsonicParser.h"
 
 #include <algorithm>
@@ -32,12 +31,8 @@ constexpr int kUpgradeCode = 30;
 } // namespace
 
 SubsonicApi::SubsonicApi(ServerApiContext context, QObject *parent)
-    : ServerApi(std::move(context), parent), m_http(std::make_unique<HttpClient>(this->context().network))
+    : ServerApi(std::move(context), parent), m_http(newHttpClient())
 {
-    m_http->options().connectTimeout = 10s;
-    HttpClient *client = m_http.get();
-    m_http->addInterceptor(
-        std::make_shared<RequestLogInterceptor>([client](const HttpRequest &r) { return client->resolve(r); }));
     if (loginInfo().isEmpty())
         setLoginInfo({{QStringLiteral("v"), apiVersion()}, {QStringLiteral("c"), clientName()}}, false);
 }
@@ -108,12 +103,8 @@ Failure SubsonicApi::onFailure(const Failure &failure)
 QCoro::Task<Result<SubsonicEnvelope>> SubsonicApi::call(QString path, QueryItems params, bool isPing)
 {
     HttpRequest request = HttpRequest::get(std::move(path), authQuery() + params);
-    if (isPing) {
-        // The ping's short time-outs are its own; other requests keep theirs.
-        request.connectTimeout = 1s;
-        request.sendTimeout = 3s;
-        request.receiveTimeout = 3s;
-    }
+    if (isPing)
+        setPingTimeouts(request);
     // Servers send their error envelope with any status; it says more than
     // the status does.
     request.acceptAnyStatus = true;
