@@ -10,17 +10,17 @@
 
 namespace lumora {
 
-ConfirmDialog::ConfirmDialog(ConfirmDialogSpec spec, QWidget *parent) : QWidget(parent)
+ConfirmDialog::ConfirmDialog(ConfirmDialogContent content, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("confirmDialog"));
-    if (spec.title.isEmpty())
-        spec.title = pickText("提示", "Tips");
-    if (spec.confirmText.isEmpty())
-        spec.confirmText = pickText("确定", "Confirm");
-    if (spec.cancelText.isEmpty())
-        spec.cancelText = pickText("取消", "Cancel");
+    if (content.title.isEmpty())
+        content.title = pickText("提示", "Tips");
+    if (content.confirmText.isEmpty())
+        content.confirmText = pickText("确定", "Confirm");
+    if (content.cancelText.isEmpty())
+        content.cancelText = pickText("取消", "Cancel");
 
-    auto *title = new QLabel(spec.title);
+    auto *title = new QLabel(content.title);
     title->setObjectName(QStringLiteral("confirmTitle"));
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700; padding: 4px 16px 12px 16px;"));
@@ -29,37 +29,37 @@ ConfirmDialog::ConfirmDialog(ConfirmDialogSpec spec, QWidget *parent) : QWidget(
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(16, 16, 16, 8);
     column->setSpacing(8);
-    auto *message = new QLabel(spec.content);
+    auto *message = new QLabel(content.content);
     message->setObjectName(QStringLiteral("confirmMessage"));
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     message->setStyleSheet(QStringLiteral("font-size: 16px; line-height: 180%;"));
     column->addWidget(message, 1);
 
-    auto *confirm = new QPushButton(spec.confirmText);
+    auto *confirm = new QPushButton(content.confirmText);
     confirm->setObjectName(QStringLiteral("confirmButton"));
     confirm->setProperty("variant", QStringLiteral("filled"));
     confirm->setCursor(Qt::PointingHandCursor);
     QString confirmCss = QStringLiteral("font-size: 18px; padding: 8px;");
-    if (spec.confirmColor)
-        confirmCss += QStringLiteral("background: %1;").arg(cssColor(*spec.confirmColor));
-    if (spec.confirmTextColor)
-        confirmCss += QStringLiteral("color: %1;").arg(cssColor(*spec.confirmTextColor));
+    if (content.confirmColor)
+        confirmCss += QStringLiteral("background: %1;").arg(cssColor(*content.confirmColor));
+    if (content.confirmTextColor)
+        confirmCss += QStringLiteral("color: %1;").arg(cssColor(*content.confirmTextColor));
     confirm->setStyleSheet(confirmCss);
-    connect(confirm, &QPushButton::clicked, this, [cb = spec.onConfirm]() {
+    connect(confirm, &QPushButton::clicked, this, [cb = content.onConfirm]() {
         if (cb)
             cb();
     });
     column->addWidget(confirm);
-    if (spec.showCancel) {
-        auto *cancel = new QPushButton(spec.cancelText);
+    if (content.showCancel) {
+        auto *cancel = new QPushButton(content.cancelText);
         cancel->setObjectName(QStringLiteral("cancelButton"));
         cancel->setCursor(Qt::PointingHandCursor);
         QString cancelCss = QStringLiteral("font-size: 18px; padding: 8px;");
-        if (spec.cancelColor)
-            cancelCss += QStringLiteral("background: %1;").arg(cssColor(*spec.cancelColor));
+        if (content.cancelColor)
+            cancelCss += QStringLiteral("background: %1;").arg(cssColor(*content.cancelColor));
         cancel->setStyleSheet(cancelCss);
-        connect(cancel, &QPushButton::clicked, this, [cb = spec.onCancel]() {
+        connect(cancel, &QPushButton::clicked, this, [cb = content.onCancel]() {
             if (cb)
                 cb();
         });

@@ -9,7 +9,7 @@
 namespace lumora {
 
 // What a confirmation asks and how it answers.
-struct ConfirmDialogSpec {
+struct ConfirmDialogContent {
     QString title;       // default "提示" / "Tips"
     QString content;
     std::function<void()> onConfirm;
@@ -27,7 +27,7 @@ struct ConfirmDialogSpec {
 class ConfirmDialog : public QWidget {
     Q_OBJECT
 public:
-    explicit ConfirmDialog(ConfirmDialogSpec spec, QWidget *parent = nullptr);
+    explicit ConfirmDialog(ConfirmDialogContent content, QWidget *parent = nullptr);
     QSize sizeHint() const override;
 
 private:

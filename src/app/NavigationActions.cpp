@@ -73,16 +73,16 @@ void openFavoriteSongs(AppContext &context)
 {
     if (context.settings.serverKind() == ServerKind::audioStation && context.settings.favoriteSongListId().isEmpty()) {
         QPointer<DialogHost> host(&context.dialogs);
-        ConfirmDialogSpec spec;
-        spec.title = pickText("提示", "Tips");
-        spec.content = favoritesNoticeText();
-        spec.confirmColor = context.theme.current().scheme.primary;
-        spec.confirmTextColor = QColor(Qt::white);
-        spec.onConfirm = [host]() {
+        ConfirmDialogContent request;
+        request.title = pickText("提示", "Tips");
+        request.content = favoritesNoticeText();
+        request.confirmColor = context.theme.current().scheme.primary;
+        request.confirmTextColor = QColor(Qt::white);
+        request.onConfirm = [host]() {
             if (host)
                 host->close();
         };
-        context.dialogs.show(new ConfirmDialog(spec), true);
+        context.dialogs.show(new ConfirmDialog(request), true);
         return;
     }
     context.router.go(

@@ -13,8 +13,8 @@
 
 namespace lumora {
 
-TextInputDialogState::TextInputDialogState(TextInputSpec spec, QObject *parent)
-    : QObject(parent), m_spec(std::move(spec)), m_text(m_spec.initialText)
+TextInputDialogState::TextInputDialogState(TextInputRequest request, QObject *parent)
+    : QObject(parent), m_request(std::move(request)), m_text(m_request.initialText)
 {
 }
 
@@ -28,9 +28,9 @@ void TextInputDialogState::setText(const QString &text)
 
 std::optional<QString> TextInputDialogState::noteLine() const
 {
-    if (!m_spec.note)
+    if (!m_request.note)
         return std::nullopt;
-    return m_error ? m_error : m_spec.note;
+    return m_error ? m_error : m_request.note;
 }
 
 QCoro::Task<> TextInputDialogState::confirm()
@@ -38,14 +38,14 @@ QCoro::Task<> TextInputDialogState::confirm()
     if (m_text.isEmpty() || m_validating)
         co_return;
     const QString text = m_text;
-    if (!m_spec.validator) {
+    if (!m_request.validator) {
         Q_EMIT accepted(text);
         co_return;
     }
     QPointer<TextInputDialogState> self(this);
     m_validating = true;
     Q_EMIT changed();
-    const std::optional<QString> error = co_await m_spec.validator(text);
+    const std::optional<QString> error = co_await m_request.validator(text);
     if (!self)
         co_return;
     m_error = error;
@@ -55,13 +55,13 @@ QCoro::Task<> TextInputDialogState::confirm()
         Q_EMIT accepted(text);
 }
 
-TextInputDialog::TextInputDialog(TextInputSpec spec, std::function<void(QString)> onAccepted,
+TextInputDialog::TextInputDialog(TextInputRequest request, std::function<void(QString)> onAccepted,
                                  std::function<void()> onCancelled, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("textInputDialog"));
-    m_state = new TextInputDialogState(std::move(spec), this);
-    const TextInputSpec &s = m_state->spec();
+    m_state = new TextInputDialogState(std::move(request), this);
+    const TextInputRequest &s = m_state->request();
 
     auto *card = new QFrame(this);
     card->setProperty("surface", QStringLiteral("dialog"));
@@ -135,10 +135,10 @@ QSize TextInputDialog::sizeHint() const
     return QSize(std::max(w, 200), QWidget::sizeHint().height());
 }
 
-QCoro::Task<std::optional<QString>> askForText(DialogHost &host, TextInputSpec spec)
+QCoro::Task<std::optional<QString>> askForText(DialogHost &host, TextInputRequest request)
 {
     QPointer<DialogHost> guard(&host);
-    auto *dialog = new TextInputDialog(std::move(spec), [guard](const QString &text) {
+    auto *dialog = new TextInputDialog(std::move(request), [guard](const QString &text) {
         if (guard)
             guard->close(text);
     }, [guard]() {

@@ -15,7 +15,7 @@ namespace lumora {
 
 class DialogHost;
 
-struct TextInputSpec {
+struct TextInputRequest {
     QString title;
     QString hint;
     QString initialText;
@@ -31,9 +31,9 @@ struct TextInputSpec {
 class TextInputDialogState : public QObject {
     Q_OBJECT
 public:
-    explicit TextInputDialogState(TextInputSpec spec, QObject *parent = nullptr);
+    explicit TextInputDialogState(TextInputRequest request, QObject *parent = nullptr);
 
-    const TextInputSpec &spec() const { return m_spec; }
+    const TextInputRequest &request() const { return m_request; }
     QString text() const { return m_text; }
     void setText(const QString &text);
     bool validating() const { return m_validating; }
@@ -50,7 +50,7 @@ Q_SIGNALS:
     void accepted(const QString &text);
 
 private:
-    TextInputSpec m_spec;
+    TextInputRequest m_request;
     QString m_text;
     bool m_validating = false;
     std::optional<QString> m_error;
@@ -59,7 +59,7 @@ private:
 class TextInputDialog : public QWidget {
     Q_OBJECT
 public:
-    TextInputDialog(TextInputSpec spec, std::function<void(QString)> onAccepted, std::function<void()> onCancelled,
+    TextInputDialog(TextInputRequest request, std::function<void(QString)> onAccepted, std::function<void()> onCancelled,
                     QWidget *parent = nullptr);
     TextInputDialogState &state() { return *m_state; }
     QSize sizeHint() const override;
@@ -75,6 +75,6 @@ private:
 
 // Shows the dialog centred over the app (a barrier tap does not close it) and
 // answers the entered text, or nothing when it was closed otherwise.
-QCoro::Task<std::optional<QString>> askForText(DialogHost &host, TextInputSpec spec);
+QCoro::Task<std::optional<QString>> askForText(DialogHost &host, TextInputRequest request);
 
 } // namespace lumora

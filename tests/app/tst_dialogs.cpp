@@ -226,12 +226,12 @@ private Q_SLOTS:
 
     void confirmButtons()
     {
-        ConfirmDialogSpec one;
+        ConfirmDialogContent one;
         ConfirmDialog a(one);
         QVERIFY(a.findChild<QPushButton *>(QStringLiteral("confirmButton")));
         QVERIFY(!a.findChild<QPushButton *>(QStringLiteral("cancelButton")));
         int confirmed = 0, cancelled = 0;
-        ConfirmDialogSpec two;
+        ConfirmDialogContent two;
         two.showCancel = true;
         two.onConfirm = [&]() { ++confirmed; };
         two.onCancel = [&]() { ++cancelled; };
@@ -244,13 +244,13 @@ private Q_SLOTS:
 
     void textInputState()
     {
-        TextInputSpec spec;
-        spec.initialText = QStringLiteral("abc");
-        spec.note = QStringLiteral("note");
-        spec.validator = [](QString t) -> QCoro::Task<std::optional<QString>> {
+        TextInputRequest request;
+        request.initialText = QStringLiteral("abc");
+        request.note = QStringLiteral("note");
+        request.validator = [](QString t) -> QCoro::Task<std::optional<QString>> {
             co_return t == QLatin1String("bad") ? std::optional<QString>(QStringLiteral("error")) : std::nullopt;
         };
-        TextInputDialogState s(spec);
+        TextInputDialogState s(request);
         QVERIFY(s.canConfirm());
         s.setText(QString());
         QVERIFY(!s.canConfirm());
@@ -267,8 +267,8 @@ private Q_SLOTS:
         QTRY_COMPARE(accepted, QStringList{QStringLiteral("good")});
         QVERIFY(!s.error());
         // Without a note the error is not shown.
-        TextInputSpec plain;
-        plain.validator = spec.validator;
+        TextInputRequest plain;
+        plain.validator = request.validator;
         TextInputDialogState p(plain);
         p.setText(QStringLiteral("bad"));
         p.confirm();

@@ -3,7 +3,7 @@
 #include "core/db/Statement.h"
 #include "core/db/Transaction.h"
 
-#include "support/LibraryLogCapture.h"
+#include "support/LogCapture.h"
 #include "support/TempAppDir.h"
 
 #include <QFile>
@@ -176,7 +176,7 @@ void TestDatabase::newFileHasEveryTableColumnByColumn()
          "downloaded_bytes integer nn|total_bytes integer nn|download_status integer nn"},
         {"folder", "_id text key|folder_name text nn|folder_name_alpha text|folder_path text nn|parent_id text"},
     };
-    for (const auto &[table, spec] : expected) {
+    for (const auto &[table, columns] : expected) {
         QStringList got;
         for (const Column &c : columnsOf(db, table)) {
             QString d = c.name + ' ' + c.type;
@@ -188,14 +188,14 @@ void TestDatabase::newFileHasEveryTableColumnByColumn()
                 d += " =" + c.defaultValue;
             got << d;
         }
-        QCOMPARE(got.join('|'), spec);
+        QCOMPARE(got.join('|'), columns);
     }
 }
 
 void TestDatabase::newFileLogsCreateAndVersion()
 {
     test::TempAppDir dir;
-    test::LibraryLogCapture log;
+    test::LogCapture log;
     Database db(dir.paths().supportDir);
     QVERIFY(db.open().ok());
     QVERIFY(log.contains("数据库位置：" + db.path()));
@@ -211,7 +211,7 @@ void TestDatabase::reopeningCurrentFileRunsNothing()
         Database db(dir.paths().supportDir);
         QVERIFY(db.open().ok());
     }
-    test::LibraryLogCapture log;
+    test::LogCapture log;
     Database db(dir.paths().supportDir);
     QVERIFY(db.open().ok());
     QVERIFY(!log.contains("正在创建数据库"));
@@ -230,7 +230,7 @@ void TestDatabase::upgradeFromVersion1()
                << "INSERT INTO song_list_relation VALUES ('p', 'list', 's1', 't')";
     writeFixture(folder, 1, statements);
 
-    test::LibraryLogCapture log;
+    test::LogCapture log;
     Database db(folder);
     const Status s = db.open();
     QVERIFY2(s.ok(), s.ok() ? "" : qPrintable(s.failure().message));
@@ -286,7 +286,7 @@ void TestDatabase::upgradeFromVersion11()
         QVERIFY(db.exec("INSERT INTO folder (_id, folder_name, folder_path) VALUES ('f', 'f', 'f')").ok());
         QVERIFY(db.exec("INSERT INTO local_song (_id, saved_lyrics) VALUES ('s1', '[00:01]x')").ok());
     }
-    test::LibraryLogCapture log;
+    test::LogCapture log;
     Database db(folder);
     QVERIFY(db.open().ok());
     QVERIFY(log.contains("升级数据库： 11 to 13"));
@@ -314,7 +314,7 @@ void TestDatabase::upgradeFromVersion12KeepsSongs()
                         "VALUES ('s1', 't', 'a', 'r', 'al', 'ar', 'music')")
                     .ok());
     }
-    test::LibraryLogCapture log;
+    test::LogCapture log;
     Database db(folder);
     QVERIFY(db.open().ok());
     QVERIFY(log.contains("升级数据库： 12 to 13"));

@@ -147,10 +147,10 @@ int main(int argc, char **argv)
                            }});
         }
         scenes.append({QStringLiteral("home-dialog-") + tname, theme, wide, true, [](AppRoot &r) {
-                           ConfirmDialogSpec spec;
-                           spec.content = QStringLiteral("确定要删除 3 个本地文件？");
-                           spec.showCancel = true;
-                           r.context().dialogs.show(new ConfirmDialog(spec), true);
+                           ConfirmDialogContent request;
+                           request.content = QStringLiteral("确定要删除 3 个本地文件？");
+                           request.showCancel = true;
+                           r.context().dialogs.show(new ConfirmDialog(request), true);
                        }});
         scenes.append({QStringLiteral("home-options-narrow-") + tname, theme, narrow, true, [](AppRoot &r) {
                            QList<OptionItem> items{{QStringLiteral("下一首播放"), 0xe05f, 0, {}},

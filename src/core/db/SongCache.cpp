@@ -11,24 +11,24 @@ namespace {
 
 enum class KeyKind { Time, Title, Artist, Album };
 
-struct OrderSpec {
+struct SortOrder {
     KeyKind kind = KeyKind::Time;
     bool descending = false;
-    bool operator==(const OrderSpec &) const = default;
+    bool operator==(const SortOrder &) const = default;
 };
 
-std::optional<OrderSpec> specOf(SortType sortType)
+std::optional<SortOrder> sortOrderOf(SortType sortType)
 {
     switch (sortType) {
-    case SortType::addTimeAsc: return OrderSpec{KeyKind::Time, false};
+    case SortType::addTimeAsc: return SortOrder{KeyKind::Time, false};
     case SortType::addTimeDesc:
-    case SortType::random: return OrderSpec{KeyKind::Time, true};
-    case SortType::nameAsc: return OrderSpec{KeyKind::Title, false};
-    case SortType::nameDesc: return OrderSpec{KeyKind::Title, true};
-    case SortType::artistAsc: return OrderSpec{KeyKind::Artist, false};
-    case SortType::artistDesc: return OrderSpec{KeyKind::Artist, true};
-    case SortType::albumAsc: return OrderSpec{KeyKind::Album, false};
-    case SortType::albumDesc: return OrderSpec{KeyKind::Album, true};
+    case SortType::random: return SortOrder{KeyKind::Time, true};
+    case SortType::nameAsc: return SortOrder{KeyKind::Title, false};
+    case SortType::nameDesc: return SortOrder{KeyKind::Title, true};
+    case SortType::artistAsc: return SortOrder{KeyKind::Artist, false};
+    case SortType::artistDesc: return SortOrder{KeyKind::Artist, true};
+    case SortType::albumAsc: return SortOrder{KeyKind::Album, false};
+    case SortType::albumDesc: return SortOrder{KeyKind::Album, true};
     default: return std::nullopt;
     }
 }
@@ -69,16 +69,16 @@ struct TextItem {
     int index;
 };
 
-std::vector<int> orderOf(const QList<Song> &songs, const std::vector<int> *positions, OrderSpec spec)
+std::vector<int> orderOf(const QList<Song> &songs, const std::vector<int> *positions, SortOrder sortOrder)
 {
     const std::size_t n = std::size_t(songs.size());
     auto positionAt = [positions](std::size_t i) { return positions ? (*positions)[i] : int(i); };
     std::vector<int> order(n);
-    if (spec.kind == KeyKind::Time) {
+    if (sortOrder.kind == KeyKind::Time) {
         std::vector<TimeItem> items(n);
         for (std::size_t i = 0; i < n; ++i)
             items[i] = {timeKey(songs[qsizetype(i)]), positionAt(i), int(i)};
-        std::sort(items.begin(), items.end(), [desc = spec.descending](const TimeItem &a, const TimeItem &b) {
+        std::sort(items.begin(), items.end(), [desc = sortOrder.descending](const TimeItem &a, const TimeItem &b) {
             if (a.key != b.key)
                 return desc ? a.key > b.key : a.key < b.key;
             return a.position < b.position;
@@ -88,8 +88,8 @@ std::vector<int> orderOf(const QList<Song> &songs, const std::vector<int> *posit
         return order;
     }
 
-    QString Song::*field = spec.kind == KeyKind::Title    ? &Song::titleAlpha
-                           : spec.kind == KeyKind::Artist ? &Song::artistAlpha
+    QString Song::*field = sortOrder.kind == KeyKind::Title    ? &Song::titleAlpha
+                           : sortOrder.kind == KeyKind::Artist ? &Song::artistAlpha
                                                           : &Song::albumAlpha;
     std::vector<char16_t> arena;
     std::size_t total = 0;
@@ -129,7 +129,7 @@ std::vector<int> orderOf(const QList<Song> &songs, const std::vector<int> *posit
         }
         return a.size == b.size ? 0 : (a.size < b.size ? -1 : 1);
     };
-    std::sort(items.begin(), items.end(), [&compare, desc = spec.descending](const TextItem &a, const TextItem &b) {
+    std::sort(items.begin(), items.end(), [&compare, desc = sortOrder.descending](const TextItem &a, const TextItem &b) {
         const int c = compare(a, b);
         if (c != 0)
             return desc ? c > 0 : c < 0;
@@ -180,15 +180,15 @@ char16_t foldAscii(char16_t c)
 
 bool SongCache::sortsInMemory(SortType sortType)
 {
-    return specOf(sortType).has_value();
+    return sortOrderOf(sortType).has_value();
 }
 
 void SongCache::sortTableOrder(QList<Song> &songs, SortType sortType)
 {
-    const std::optional<OrderSpec> spec = specOf(sortType);
-    if (!spec || songs.size() < 2)
+    const std::optional<SortOrder> sortOrder = sortOrderOf(sortType);
+    if (!sortOrder || songs.size() < 2)
         return;
-    std::vector<int> order = orderOf(songs, nullptr, *spec);
+    std::vector<int> order = orderOf(songs, nullptr, *sortOrder);
     permute(songs, order, nullptr);
 }
 
@@ -222,14 +222,14 @@ void SongCache::clear()
 
 std::optional<QList<Song>> SongCache::songs(SortType sortType, const Database::ChangeStamp &stamp)
 {
-    const std::optional<OrderSpec> spec = specOf(sortType);
-    if (!spec || !isCurrent(stamp))
+    const std::optional<SortOrder> sortOrder = sortOrderOf(sortType);
+    if (!sortOrder || !isCurrent(stamp))
         return std::nullopt;
-    const bool inOrder = m_ordered ? specOf(m_order) == spec : false;
+    const bool inOrder = m_ordered ? sortOrderOf(m_order) == sortOrder : false;
     if (!inOrder) {
         // A caller still holding the previous order keeps it: the sort then
         // works on a copy of its own.
-        std::vector<int> order = orderOf(m_songs, &m_positions, *spec);
+        std::vector<int> order = orderOf(m_songs, &m_positions, *sortOrder);
         permute(m_songs, order, &m_positions);
         m_order = sortType;
         m_ordered = true;
