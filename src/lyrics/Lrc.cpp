@@ -1,4 +1,5 @@
 #include "lyrics/Lrc.h"
+#include "server/ServerHelpers.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -56,7 +57,6 @@ bool bracketSplit(const QString &text, QString *main, QString *translation)
     return true;
 }
 
-bool isBlank(const QString &s) { return s.trimmed().isEmpty(); }
 
 qint64 saturatingSub(qint64 a, qint64 b)
 {
@@ -184,7 +184,7 @@ SplitLyric splitLrcTranslation(const QString &text, bool ignoreEmptyLine)
             else
                 mainLines.append(tag + e.texts.at(0));
         }
-        if (!isBlank(translation))
+        if (!isNullOrBlank(translation))
             translationLines.append(tag + translation);
     }
     return {mainLines.join(QLatin1Char('\n')), translationLines.join(QLatin1Char('\n'))};
@@ -203,7 +203,7 @@ QString writeCombinedLrc(const QStringList &headerLines, const QList<LrcEntry> &
         for (const QString &t : e.texts)
             lines.append(tag + t);
         const auto it = translations.constFind(e.timeMs);
-        if (it != translations.constEnd() && !isBlank(*it) && !written.contains(e.timeMs)) {
+        if (it != translations.constEnd() && !isNullOrBlank(*it) && !written.contains(e.timeMs)) {
             lines.append(tag + *it);
             written.insert(e.timeMs);
         }
@@ -290,7 +290,7 @@ QString separateLrcTranslation(const QString &text, bool ignoreEmptyLine)
                     bestCut = &t;
             }
         }
-        if (bestCut && !isBlank(bestCut->lyric) && !isBlank(bestCut->translation)) {
+        if (bestCut && !isNullOrBlank(bestCut->lyric) && !isNullOrBlank(bestCut->translation)) {
             LrcEntry &e = mains[c.entry];
             e.texts = {bestCut->lyric.trimmed()};
             translations.insert(e.timeMs, bestCut->translation.trimmed());

@@ -1,4 +1,5 @@
 #include "lyrics/LyricLinePoster.h"
+#include "server/ServerHelpers.h"
 
 #include "core/Log.h"
 #include "lyrics/LyricPlayerPort.h"
@@ -9,8 +10,6 @@
 namespace lumora {
 
 namespace {
-
-bool isBlank(const std::optional<QString> &s) { return !s || s->trimmed().isEmpty(); }
 
 QString orNone(const QString &value) { return value.trimmed().isEmpty() ? QStringLiteral("无") : value; }
 
@@ -23,7 +22,7 @@ LyricLinePoster::LyricLinePoster(LyricPlayerPort &player, OptionsSource options,
 
 QString LyricLinePoster::endingTips(const std::optional<QString> &tmpl, const PlayableTrack &track)
 {
-    QString text = isBlank(tmpl) ? QStringLiteral("End") : *tmpl;
+    QString text = isNullOrBlank(tmpl) ? QStringLiteral("End") : *tmpl;
     text.replace(QLatin1String("{nTitle}"), orNone(track.title));
     text.replace(QLatin1String("{nArtist}"), orNone(track.artist));
     text.replace(QLatin1String("{nAlbum}"), orNone(track.album));
@@ -85,17 +84,17 @@ void LyricLinePoster::postLyricLineForPosition(const PositionInfo &position)
     const QList<LyricLine> &lines = model.lines();
     const LyricLine &line = lines.at(i);
     // On a blank line the last sung text stays, so a two-line display keeps it.
-    if (!isBlank(line.text)) {
+    if (!isNullOrBlank(line.text)) {
         held.text = line.text;
         held.translation = line.translation;
     }
 
     held.secondText.reset();
-    if (options.preferTranslationLyricBar && !isBlank(line.translation)) {
+    if (options.preferTranslationLyricBar && !isNullOrBlank(line.translation)) {
         held.secondText = line.translation;
     } else if (i + 1 < lines.size()) {
         for (qsizetype k = i + 1; k < lines.size(); ++k) {
-            if (!isBlank(lines.at(k).text)) {
+            if (!isNullOrBlank(lines.at(k).text)) {
                 held.secondText = lines.at(k).text;
                 break;
             }
@@ -106,7 +105,7 @@ void LyricLinePoster::postLyricLineForPosition(const PositionInfo &position)
 
     held.previousText.reset();
     for (qsizetype k = i - 1; k >= 0; --k) {
-        if (!isBlank(lines.at(k).text)) {
+        if (!isNullOrBlank(lines.at(k).text)) {
             held.previousText = lines.at(k).text;
             break;
         }

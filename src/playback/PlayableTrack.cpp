@@ -1,4 +1,5 @@
 #include "playback/PlayableTrack.h"
+#include "server/ServerHelpers.h"
 
 namespace lumora {
 
@@ -24,13 +25,6 @@ bool PlayableTrack::operator==(const PlayableTrack &o) const
 
 namespace lumora {
 
-namespace {
-bool isBlank(const std::optional<QString> &text)
-{
-    return !text || text->trimmed().isEmpty();
-}
-} // namespace
-
 PlayableTrack PlayableTrack::fromSong(const Song &song)
 {
     PlayableTrack t;
@@ -45,7 +39,7 @@ PlayableTrack PlayableTrack::fromSong(const Song &song)
     t.year = song.year.value_or(1970);
     t.starred = song.starred.has_value();
     const std::optional<QString> saved = song.localInfo ? song.localInfo->savedLyrics : std::nullopt;
-    t.lyricText = !isBlank(saved) ? saved : song.lyric;
+    t.lyricText = !isNullOrBlank(saved) ? saved : song.lyric;
     t.size = song.size;
     t.path = song.path.value_or(QString());
     if (song.localInfo)

@@ -1,4 +1,5 @@
 #include "playback/PlayerController.h"
+#include "server/ServerHelpers.h"
 
 #include "core/Clock.h"
 #include "core/Log.h"
@@ -14,10 +15,6 @@
 namespace lumora {
 
 namespace {
-bool isBlank(const std::optional<QString> &text)
-{
-    return !text || text->trimmed().isEmpty();
-}
 
 Clock &clockOf(const PlayerController::Services &s)
 {
@@ -267,13 +264,13 @@ QCoro::Task<> PlayerController::loadLyricsOfCurrentItem(Song song, QString id)
     auto current = currentTrack();
     if (!current || current->id != id)
         co_return;
-    if (isBlank(current->lyricText) && isOnlineAvailable() && m_services.fetchSongLyrics) {
+    if (isNullOrBlank(current->lyricText) && isOnlineAvailable() && m_services.fetchSongLyrics) {
         const QStringList found = co_await m_services.fetchSongLyrics(song);
         if (!self)
             co_return;
         current = currentTrack();
         if (!found.isEmpty() && !found.first().trimmed().isEmpty() && current && current->id == id
-            && isBlank(current->lyricText)) {
+            && isNullOrBlank(current->lyricText)) {
             LocalSongInfo info = song.localInfo.value_or(LocalSongInfo(id));
             info.savedLyrics = found.first();
             info.knownColumns |= LocalSongInfo::SavedLyrics;
@@ -284,7 +281,7 @@ QCoro::Task<> PlayerController::loadLyricsOfCurrentItem(Song song, QString id)
     }
     if (!current || current->id != id)
         co_return;
-    if (isBlank(current->lyricText))
+    if (isNullOrBlank(current->lyricText))
         current->parsedLyrics.reset();
     else if (m_services.splitLrcTranslation)
         current->parsedLyrics = m_services.splitLrcTranslation(*current->lyricText);

@@ -2,6 +2,7 @@
 #include "core/Log.h"
 #include "core/db/Database.h"
 #include "core/db/LocalLibraryQueries.h"
+#include "support/LogCapture.h"
 #include "support/TempAppDir.h"
 
 #include <QDir>
@@ -13,20 +14,11 @@ using namespace lumora;
 class TestAppFolders : public QObject {
     Q_OBJECT
 
-    static QString logText(const Logger &logger)
-    {
-        QFile f(logger.currentFilePath());
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(f.readAll());
-    }
-
 private Q_SLOTS:
     void createsFoldersAndRepairsMissingFiles()
     {
         test::TempAppDir dir;
-        Logger logger(dir.paths().logFolder);
-        installLogger(&logger);
+        test::LogCapture log;
         Database db(dir.paths().supportDir);
         QVERIFY(db.open().ok());
         LocalLibraryQueries queries(db);
@@ -58,13 +50,12 @@ private Q_SLOTS:
         QVERIFY(!goneBack->cachedFilePath);
         QCOMPARE(goneBack->lyricOffset, std::optional<qint64>(200)); // the rest of the row survives
         QCOMPARE(queries.loadLocalSongInfo("kept")->cachedFilePath, std::optional<QString>(present));
-        QVERIFY(logText(logger).contains(QStringLiteral("修正本地音乐路径: 1 条")));
+        QVERIFY(log.contains(QStringLiteral("修正本地音乐路径: 1 条")));
 
         // A second start reuses the folders, and with nothing to repair logs no repair line.
-        QFile::remove(logger.currentFilePath());
+        log.clear();
         QCOMPARE(QCoro::waitFor(prepareAppFolders(dir.paths(), &queries)), QString());
-        QVERIFY(!logText(logger).contains(QStringLiteral("修正本地音乐路径")));
-        installLogger(nullptr);
+        QVERIFY(!log.contains(QStringLiteral("修正本地音乐路径")));
     }
 
     void worksWithoutDatabase()

@@ -1,6 +1,6 @@
 #include "core/settings/CredentialStore.h"
 #include "core/settings/MemoryCredentialBackend.h"
-#include "support/SettingsLogCapture.h"
+#include "support/LogCapture.h"
 
 #include <QCoroTimer>
 #include <QTest>
@@ -73,7 +73,7 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-int storeWarnings(const test::SettingsLogCapture &log)
+int storeWarnings(const test::LogCapture &log)
 {
     return log.warningsContaining(u"凭据存储"_s);
 }
@@ -141,7 +141,7 @@ private Q_SLOTS:
 
     void anUnavailableLoadFallsBackToMemoryWithOneWarning()
     {
-        test::SettingsLogCapture log;
+        test::LogCapture log;
         auto state = std::make_shared<ScriptedBackend::State>();
         state->values = {{u"library_settings/password"_s, u"never-read"_s}};
         state->failFromCall = 0;
@@ -161,7 +161,7 @@ private Q_SLOTS:
 
     void aFailingWriteFallsBackOnceAndKeepsTheValues()
     {
-        test::SettingsLogCapture log;
+        test::LogCapture log;
         auto state = std::make_shared<ScriptedBackend::State>();
         state->delay = 2ms;
         CredentialStore store(std::make_unique<ScriptedBackend>(state));

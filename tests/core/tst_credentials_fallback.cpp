@@ -1,7 +1,7 @@
 #include "core/settings/CredentialStore.h"
 #include "core/settings/KeychainCredentialBackend.h"
 #include "core/settings/SettingsStore.h"
-#include "support/SettingsLogCapture.h"
+#include "support/LogCapture.h"
 
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-int storeWarnings(const test::SettingsLogCapture &log)
+int storeWarnings(const test::LogCapture &log)
 {
     return log.warningsContaining(u"凭据存储"_s);
 }
@@ -63,7 +63,7 @@ private Q_SLOTS:
 
     void secretsStayInMemoryWithOneWarning()
     {
-        test::SettingsLogCapture log;
+        test::LogCapture log;
         QTemporaryDir dir;
         PreferenceStore prefs(dir.filePath(u"preferences.ini"_s));
         QVERIFY(prefs.open().ok());
@@ -116,7 +116,7 @@ private Q_SLOTS:
         QVERIFY(bus.registerVirtualObject(u"/"_s, &silent, QDBusConnection::SubPath));
         QVERIFY(bus.registerService(u"org.freedesktop.secrets"_s));
 
-        test::SettingsLogCapture log;
+        test::LogCapture log;
         CredentialStore credentials(
             std::make_unique<KeychainCredentialBackend>(u"Lumora"_s, KeychainTimeouts{300ms, 300ms}));
         QElapsedTimer timer;

@@ -1,7 +1,7 @@
 #include "core/settings/CredentialStore.h"
 #include "core/settings/KeychainCredentialBackend.h"
 #include "core/settings/SettingsStore.h"
-#include "support/SettingsLogCapture.h"
+#include "support/LogCapture.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -57,7 +57,7 @@ private Q_SLOTS:
 
     void settingsSecretsLiveInTheKeyringAcrossRuns()
     {
-        test::SettingsLogCapture log;
+        test::LogCapture log;
         QTemporaryDir dir;
         const QString prefsPath = dir.filePath(u"preferences.ini"_s);
         {

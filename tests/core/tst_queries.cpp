@@ -6,7 +6,7 @@
 
 #include "support/RecordIds.h"
 #include "support/FakeClock.h"
-#include "support/LibraryLogCapture.h"
+#include "support/LogCapture.h"
 #include "support/TempAppDir.h"
 
 #include <QtTest>
@@ -386,7 +386,7 @@ void TestQueries::songReadsCarryLocalData()
 void TestQueries::badRowKeepsOtherRows()
 {
     QVERIFY(m_db->exec("UPDATE song SET create_time = 'last tuesday', year = 'MMV' WHERE _id = 's1'").ok());
-    test::LibraryLogCapture log;
+    test::LogCapture log;
     const QList<Song> all = m_q->queryAllSongs(SortType::nameAsc);
     QCOMPARE(all.size(), 5);
     const Song s1 = *std::find_if(all.begin(), all.end(), [](const Song &s) { return s.id == "s1"; });

@@ -13,7 +13,7 @@
 #include "core/library/SongListRelation.h"
 #include "core/library/SuggestionListId.h"
 
-#include "support/LibraryLogCapture.h"
+#include "support/LogCapture.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -345,7 +345,7 @@ void TestRecords::songFromRowWithBadValues()
     Row row = s.toRow();
     row.insert(column, value);
     const bool warns = !value.isNull() && !(value.typeId() == QMetaType::QString && value.toString().isEmpty());
-    test::LibraryLogCapture log;
+    test::LogCapture log;
     const Song back = Song::fromRow(row);
     QCOMPARE(log.contains(QStringLiteral("song.") + column), warns);
     QCOMPARE(back.id, s.id);
@@ -466,7 +466,7 @@ void TestRecords::albumWithUnreadableDateGetsNow()
     Row row = a.toRow();
     row.insert("create_time", "bogus");
     const QDateTime now(QDate(2025, 1, 1), QTime(8, 0), Qt::LocalTime);
-    test::LibraryLogCapture log;
+    test::LogCapture log;
     QCOMPARE(Album::fromRow(row, now).createTime, now);
     QVERIFY(log.contains("album.create_time = bogus"));
     row.insert("create_time", QVariant());
@@ -531,7 +531,7 @@ void TestRecords::songListRow()
     row.insert("public", qint64(2));
     row.insert("update_time", "nope");
     const QDateTime now(QDate(2030, 1, 1), QTime(0, 0), Qt::LocalTime);
-    test::LibraryLogCapture log;
+    test::LogCapture log;
     back = SongList::fromRow(row, now);
     QVERIFY(log.contains("song_list.update_time"));
     QVERIFY(!back.isPublic);
@@ -559,7 +559,7 @@ void TestRecords::downloadRecordRow()
     QCOMPARE(back.createTime.toUTC(), QDateTime(QDate(2023, 11, 14), QTime(22, 13, 20), Qt::UTC));
     QCOMPARE(back.createTime.timeSpec(), Qt::LocalTime);
     row.insert("quality", qint64(9));
-    test::LibraryLogCapture log;
+    test::LogCapture log;
     QCOMPARE(DownloadRecord::fromRow(row).quality, AudioQuality::unknown);
     QVERIFY(log.contains("s1"));
 }

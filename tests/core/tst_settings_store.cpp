@@ -1,6 +1,6 @@
 #include "core/settings/SettingsStore.h"
 #include "support/SettingsFixture.h"
-#include "support/SettingsLogCapture.h"
+#include "support/LogCapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +39,7 @@ class TestSettingsStore : public QObject {
 private Q_SLOTS:
     void firstStartGivesGroupDefaults()
     {
-        test::SettingsLogCapture log;
+        test::LogCapture log;
         test::SettingsFixture f;
         SettingsStore &s = f.settings();
         QVERIFY(s.isLoaded());
@@ -89,7 +89,7 @@ private Q_SLOTS:
 
     void emptyTextIsLikeAnAbsentKey()
     {
-        test::SettingsLogCapture log;
+        test::LogCapture log;
         test::SettingsFixture f({{u"play_mode_settings"_s, QString()}, {u"last_playlist"_s, QString()}}, {});
         QCOMPARE(f.settings().playModeSettings(), PlayModeSettings());
         QVERIFY(!f.settings().lastPlaylist());
@@ -249,7 +249,7 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, text);
         QFETCH(QString, reason);
-        test::SettingsLogCapture log;
+        test::LogCapture log;
         test::SettingsFixture f({{key, text}}, {});
         SettingsStore &s = f.settings();
         QCOMPARE(s.playModeSettings(), PlayModeSettings()); // group defaults, not key defaults
@@ -272,7 +272,7 @@ private Q_SLOTS:
 
     void storedSecretsMoveToTheCredentialStore()
     {
-        test::SettingsLogCapture log;
+        test::LogCapture log;
         const QString server =
             uR"({"apiType":2,"mainHost":"http://127.0.0.1:8096","username":"ann","password":"pw-1",)"_s
             uR"("loginInfo":{"token":"tk","deviceId":"dev"},"lastScanTime":"2024-01-05 07:08:09","lastFetchedTime":""})"_s;
@@ -316,7 +316,7 @@ private Q_SLOTS:
 
     void secretsStayPutWhileTheCredentialStoreIsNotPersistent()
     {
-        test::SettingsLogCapture log;
+        test::LogCapture log;
         const QString server = uR"({"apiType":0,"password":"pw-2","lastScanTime":"","lastFetchedTime":""})"_s;
         test::SettingsFixture f({{u"library_settings"_s, server}}, {}, Clock::system(),
                                 MemoryCredentialBackend::Lifetime::run);
@@ -329,7 +329,7 @@ private Q_SLOTS:
 
     void corruptGroupWithASecretKeepsACopyWithoutIt()
     {
-        test::SettingsLogCapture log;
+        test::LogCapture log;
         const QString server = uR"({"apiType":"one","password":"pw-3","mainHost":"h"})"_s;
         test::SettingsFixture f({{u"library_settings"_s, server}}, {});
         QCOMPARE(log.warnings().size(), 1);
@@ -343,7 +343,7 @@ private Q_SLOTS:
 
     void aSecretOfTheWrongTypeMakesTheGroupUnreadable()
     {
-        test::SettingsLogCapture log;
+        test::LogCapture log;
         test::SettingsFixture f({{u"custom_api"_s, uR"({"authentication": 42, "coverUrl": "c"})"_s}}, {});
         QCOMPARE(f.settings().customApiSettings(), CustomApiSettings());
         QCOMPARE(log.warnings().size(), 1);
@@ -434,7 +434,7 @@ private Q_SLOTS:
 
     void aDamagedPreferenceFileIsMovedAside()
     {
-        test::SettingsLogCapture log;
+        test::LogCapture log;
         QTemporaryDir dir;
         const QString path = dir.filePath(u"p.ini"_s);
         const QByteArray damaged("=x\n[\ngesture_settings={}\n");

@@ -7,6 +7,7 @@
 #include "server/http/AppHttpInterceptor.h"
 #include "server/http/HttpClient.h"
 #include "support/FakeHttpServer.h"
+#include "support/LogCapture.h"
 #include "support/ServerAwait.h"
 #include "support/TempAppDir.h"
 
@@ -25,17 +26,6 @@ namespace {
 const QString kAppId = QStringLiteral("2015063000000001");
 const QString kAppKey = QStringLiteral("KeyOfTheUser42");
 const QString kSalt = QStringLiteral("Qz7pW1");
-
-QString allLogText(const QString &folder)
-{
-    QString text;
-    for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files)) {
-        QFile file(f.absoluteFilePath());
-        if (file.open(QIODevice::ReadOnly))
-            text += QString::fromUtf8(file.readAll());
-    }
-    return text;
-}
 
 QUrlQuery formOf(const FakeRequest &r)
 {
@@ -169,10 +159,7 @@ private Q_SLOTS:
 
     void noSecretReachesTheLog()
     {
-        TempAppDir dir;
-        QDir().mkpath(dir.paths().logFolder);
-        Logger logger(dir.paths().logFolder);
-        installLogger(&logger);
+        auto capture = std::make_unique<LogCapture>();
         // The shared client's request log, as the app sets it up.
         setUpSharedHttpClient(*http, [] { return QString(); }, nullptr);
         http->setTimeout(500ms);
@@ -185,9 +172,8 @@ private Q_SLOTS:
         BaiduLyricTranslator unreachable(kAppId, kAppKey, *http, QStringLiteral("http://127.0.0.1:1"),
                                          [] { return kSalt; });
         QVERIFY(!run(unreachable.translate(QStringLiteral("apple"), TargetLanguage::zhCn)).ok());
-        installLogger(nullptr);
-
-        const QString log = allLogText(dir.paths().logFolder);
+        const QString log = capture->text();
+        capture.reset();
         QVERIFY2(log.contains(QStringLiteral("百度翻译请求异常：")), qPrintable(log));
         QVERIFY2(log.contains(QStringLiteral("54001")), qPrintable(log));
         const QString sign = BaiduLyricTranslator::sign(kAppId, QStringLiteral("apple"), kSalt, kAppKey);

@@ -6,7 +6,7 @@
 #include "playback/PlayerController.h"
 #include "support/RecordIds.h"
 #include "support/FakeClock.h"
-#include "support/LibraryLogCapture.h"
+#include "support/LogCapture.h"
 
 #include <QImage>
 #include <QSignalSpy>
@@ -32,7 +32,7 @@ class ControllerTest : public QObject {
     std::unique_ptr<PlaybackWorld> m_world;
     std::unique_ptr<PlayerController> m_controller;
     FakeBackend *m_backend = nullptr;
-    std::unique_ptr<LibraryLogCapture> m_log;
+    std::unique_ptr<LogCapture> m_log;
     PlayerController::Services m_services;
 
     PlayerController::Services services()
@@ -94,7 +94,7 @@ private Q_SLOTS:
         setAppLocale(AppLocale::Zh);
         m_clock = std::make_unique<FakeClock>();
         m_world = std::make_unique<PlaybackWorld>();
-        m_log = std::make_unique<LibraryLogCapture>();
+        m_log = std::make_unique<LogCapture>();
     }
     void cleanup()
     {

@@ -9,7 +9,7 @@
 #include "playback/cache/CachingAudioSource.h"
 #include "support/FakeClock.h"
 #include "support/FakeHttpServer.h"
-#include "support/LibraryLogCapture.h"
+#include "support/LogCapture.h"
 
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
@@ -21,7 +21,7 @@ using namespace lumora::test;
 class PlayerTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<LibraryLogCapture> m_log;
+    std::unique_ptr<LogCapture> m_log;
     std::unique_ptr<PlaybackWorld> m_world;
     std::unique_ptr<FakeHttpServer> m_origin;
     std::unique_ptr<PlaybackFakeApi> m_api;
@@ -107,7 +107,7 @@ private Q_SLOTS:
     void init()
     {
         setAppLocale(AppLocale::Zh);
-        m_log = std::make_unique<LibraryLogCapture>();
+        m_log = std::make_unique<LogCapture>();
         m_world = std::make_unique<PlaybackWorld>();
         m_origin = std::make_unique<FakeHttpServer>();
         QVERIFY(m_origin->listen());

@@ -1,7 +1,7 @@
 #include "playback/storage/FolderWalk.h"
 #include "playback/storage/StorageManager.h"
 #include "support/FakeClock.h"
-#include "support/LibraryLogCapture.h"
+#include "support/LogCapture.h"
 #include "support/StorageFiles.h"
 #include "support/TempAppDir.h"
 
@@ -24,7 +24,7 @@ class TestStorage : public QObject {
     Q_OBJECT
 
     std::unique_ptr<test::TempAppDir> m_dir;
-    std::unique_ptr<test::LibraryLogCapture> m_log;
+    std::unique_ptr<test::LogCapture> m_log;
     std::unique_ptr<test::FakeClock> m_clock;
     std::unique_ptr<StorageManager> m_storage;
     int m_limit = 2;
@@ -61,7 +61,7 @@ private Q_SLOTS:
     {
         m_dir = std::make_unique<test::TempAppDir>();
         QVERIFY(m_dir->isValid());
-        m_log = std::make_unique<test::LibraryLogCapture>();
+        m_log = std::make_unique<test::LogCapture>();
         m_clock = std::make_unique<test::FakeClock>();
         m_limit = 2;
         StorageManager::Services services;

@@ -4,7 +4,7 @@
 #include "playback/storage/StorageManager.h"
 #include "support/RecordIds.h"
 #include "support/FakeClock.h"
-#include "support/LibraryLogCapture.h"
+#include "support/LogCapture.h"
 #include "support/StorageFiles.h"
 #include "support/TempAppDir.h"
 
@@ -35,7 +35,7 @@ class TestStorageMusic : public QObject {
     Q_OBJECT
 
     std::unique_ptr<test::TempAppDir> m_dir;
-    std::unique_ptr<test::LibraryLogCapture> m_log;
+    std::unique_ptr<test::LogCapture> m_log;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<LocalLibraryQueries> m_queries;
     test::FakeClock m_clock;
@@ -66,7 +66,7 @@ private Q_SLOTS:
     void init()
     {
         m_dir = std::make_unique<test::TempAppDir>();
-        m_log = std::make_unique<test::LibraryLogCapture>();
+        m_log = std::make_unique<test::LogCapture>();
         m_db = std::make_unique<Database>(paths().supportDir);
         QVERIFY(m_db->open().ok());
         m_queries = std::make_unique<LocalLibraryQueries>(*m_db);

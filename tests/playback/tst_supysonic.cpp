@@ -6,7 +6,7 @@
 #include "playback/PlayActions.h"
 #include "playback/PlayerController.h"
 #include "server/subsonic/SubsonicApi.h"
-#include "support/LibraryLogCapture.h"
+#include "support/LogCapture.h"
 #include "support/ServerAwait.h"
 #include "support/SupysonicServer.h"
 
@@ -23,7 +23,7 @@ using namespace lumora::test;
 class SupysonicPlaybackTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<LibraryLogCapture> m_log;
+    std::unique_ptr<LogCapture> m_log;
     std::unique_ptr<SupysonicServer> m_server;
     std::unique_ptr<QNetworkAccessManager> m_nam;
     std::unique_ptr<SubsonicApi> m_api;
@@ -37,7 +37,7 @@ private Q_SLOTS:
         const QString reason = SupysonicServer::unavailableReason();
         if (!reason.isEmpty())
             QSKIP(qPrintable(QStringLiteral("supysonic cannot run here: ") + reason));
-        m_log = std::make_unique<LibraryLogCapture>();
+        m_log = std::make_unique<LogCapture>();
         m_server = std::make_unique<SupysonicServer>();
         SupysonicTrack flac;
         flac.path = QStringLiteral("Artist/Album/01 Tone.flac");

@@ -3,11 +3,9 @@
 #include "core/Log.h"
 #include "server/ServerApiContext.h"
 #include "support/ServerAwait.h"
-#include "support/TempAppDir.h"
+#include "support/LogCapture.h"
 
 #include <QCoroTask>
-#include <QDir>
-#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QStringList>
@@ -21,23 +19,9 @@ namespace lumora::test {
 // and the backend context the tests build their backends with.
 class ServerTestEnvironment {
 public:
-    ServerTestEnvironment() : m_logger(m_dir.paths().logFolder)
-    {
-        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-        installLogger(&m_logger);
-    }
-    ~ServerTestEnvironment() { installLogger(nullptr); }
+    ServerTestEnvironment() { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); }
 
-    QString logText() const
-    {
-        QString text;
-        for (const QString &name : QDir(m_dir.paths().logFolder).entryList(QDir::Files)) {
-            QFile f(QDir(m_dir.paths().logFolder).filePath(name));
-            if (f.open(QIODevice::ReadOnly))
-                text += QString::fromUtf8(f.readAll());
-        }
-        return text;
-    }
+    QString logText() const { return m_log.text(); }
 
     // Every secret text of `secrets` that appears in the log.
     QStringList leakedSecrets(const QStringList &secrets) const
@@ -73,8 +57,7 @@ public:
     QStringList toasts;
 
 private:
-    TempAppDir m_dir;
-    Logger m_logger;
+    LogCapture m_log;
     QNetworkAccessManager m_network;
 };
 

@@ -5,7 +5,7 @@
 #include "server/audiostation/AudioStationApi.h"
 #include "support/AudioStationFakeServer.h"
 #include "support/ServerAwait.h"
-#include "support/LibraryLogCapture.h"
+#include "support/LogCapture.h"
 #include "support/SyncRig.h"
 
 #include <QTest>
@@ -18,7 +18,7 @@ class TestAudioStationSync : public QObject {
 private Q_SLOTS:
     void fillsAFreshStore()
     {
-        LibraryLogCapture log;
+        LogCapture log;
         AudioStationFakeServer fake;
         QVERIFY(fake.listen());
         QStringList all;

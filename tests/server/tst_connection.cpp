@@ -3,7 +3,7 @@
 #include "server/quickconnect/QuickConnectResolver.h"
 #include "server/sync/BackgroundTaskEvent.h"
 #include "support/FakeClock.h"
-#include "support/LibraryLogCapture.h"
+#include "support/LogCapture.h"
 #include "support/SettingsFixture.h"
 #include "support/SyncFakeServerApi.h"
 
@@ -46,7 +46,7 @@ class TestConnection : public QObject {
     std::unique_ptr<SettingsFixture> m_settings;
     std::unique_ptr<SyncFakeServerApi> m_api;
     std::unique_ptr<ConnectionState> m_state;
-    std::unique_ptr<LibraryLogCapture> m_log;
+    std::unique_ptr<LogCapture> m_log;
     QList<BackgroundTaskEvent> m_events;
     QStringList m_toasts;
     NetworkKind m_network = NetworkKind::wifi;
@@ -97,7 +97,7 @@ private Q_SLOTS:
         m_bus = std::make_unique<EventBus>();
         m_settings = std::make_unique<SettingsFixture>(*m_clock);
         m_api = std::make_unique<SyncFakeServerApi>();
-        m_log = std::make_unique<LibraryLogCapture>();
+        m_log = std::make_unique<LogCapture>();
         m_events.clear();
         m_toasts.clear();
         m_network = NetworkKind::wifi;

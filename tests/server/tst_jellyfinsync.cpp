@@ -3,7 +3,7 @@
 #include "core/db/Statement.h"
 #include "server/emby/EmbyApi.h"
 #include "server/jellyfin/JellyfinApi.h"
-#include "support/LibraryLogCapture.h"
+#include "support/LogCapture.h"
 #include "support/MediaBrowserFakeServer.h"
 #include "support/SyncRig.h"
 
@@ -24,7 +24,7 @@ private Q_SLOTS:
     void fillsAFreshStore()
     {
         QFETCH(int, kind);
-        LibraryLogCapture log;
+        LogCapture log;
         MediaBrowserFakeServer fake{MediaBrowserFakeServer::Kind(kind)};
         QVERIFY(fake.listen());
         for (int i = 0; i < 1203; ++i)

@@ -6,7 +6,7 @@
 #include "server/login/ServerAddress.h"
 #include "server/quickconnect/QuickConnectResolver.h"
 #include "support/FakeClock.h"
-#include "support/LibraryLogCapture.h"
+#include "support/LogCapture.h"
 #include "support/SettingsFixture.h"
 #include "support/SyncFakeServerApi.h"
 #include "support/TempAppDir.h"
@@ -50,7 +50,7 @@ class TestLogin : public QObject {
     std::unique_ptr<ConnectionState> m_connection;
     std::unique_ptr<QuickConnectResolver> m_quickConnect;
     std::unique_ptr<LoginFlow> m_flow;
-    std::unique_ptr<LibraryLogCapture> m_log;
+    std::unique_ptr<LogCapture> m_log;
     std::optional<QString> m_code;
     int m_codeAsked = 0;
     QStringList m_deletedCacheFolders;
@@ -105,7 +105,7 @@ class TestLogin : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_log = std::make_unique<LibraryLogCapture>();
+        m_log = std::make_unique<LogCapture>();
         m_dir = std::make_unique<TempAppDir>();
         m_clock = std::make_unique<FakeClock>();
         m_settings = std::make_unique<SettingsFixture>(*m_clock);

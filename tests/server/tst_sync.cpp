@@ -3,7 +3,7 @@
 #include "support/EventLoopChecker.h"
 #include "support/FakeClock.h"
 #include "support/SyncFakeServerApi.h"
-#include "support/LibraryLogCapture.h"
+#include "support/LogCapture.h"
 #include "support/SyncFakeSubsonic.h"
 #include "support/SyncRig.h"
 
@@ -37,7 +37,7 @@ class TestSync : public QObject {
 
     std::unique_ptr<SyncFakeSubsonic> m_server;
     std::unique_ptr<SyncRig> m_rig;
-    std::unique_ptr<LibraryLogCapture> m_log;
+    std::unique_ptr<LogCapture> m_log;
 
     void freshRig()
     {
@@ -50,7 +50,7 @@ class TestSync : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_log = std::make_unique<LibraryLogCapture>();
+        m_log = std::make_unique<LogCapture>();
         m_server = std::make_unique<SyncFakeSubsonic>(kUser, kPassword);
         QVERIFY(m_server->listen());
         // More than two windows of songs and albums; a third carry Chinese tags.

@@ -1,4 +1,4 @@
-#include "support/LibraryLogCapture.h"
+#include "support/LogCapture.h"
 #include "support/SyncFakeSubsonic.h"
 #include "support/SyncRig.h"
 
@@ -47,7 +47,7 @@ class TestSyncFaults : public QObject {
 
     std::unique_ptr<SyncFakeSubsonic> m_server;
     std::unique_ptr<SyncRig> m_rig;
-    std::unique_ptr<LibraryLogCapture> m_log;
+    std::unique_ptr<LogCapture> m_log;
 
     QStringList tables(const QStringList &names) const
     {
@@ -67,7 +67,7 @@ class TestSyncFaults : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_log = std::make_unique<LibraryLogCapture>();
+        m_log = std::make_unique<LogCapture>();
         m_server = std::make_unique<SyncFakeSubsonic>(kUser, kPassword);
         QVERIFY(m_server->listen());
         m_server->setLibrary(FakeSubsonicLibrary::generate(700, 600, 30, 4, 5));

@@ -2,7 +2,7 @@
 // (supysonic behind the token front).
 #include "core/db/Statement.h"
 #include "server/login/LoginFlow.h"
-#include "support/LibraryLogCapture.h"
+#include "support/LogCapture.h"
 #include "support/SupysonicServer.h"
 #include "support/SyncRig.h"
 
@@ -40,7 +40,7 @@ class TestSyncSupysonic : public QObject {
     std::unique_ptr<SupysonicServer> m_server;
     std::unique_ptr<SyncRig> m_rig;
     std::unique_ptr<LoginFlow> m_login;
-    std::unique_ptr<LibraryLogCapture> m_log;
+    std::unique_ptr<LogCapture> m_log;
 
     QStringList column(const QString &sql) const
     {
@@ -114,7 +114,7 @@ private Q_SLOTS:
             QSKIP(qPrintable(QStringLiteral("supysonic cannot run here: ") + reason));
         m_server = std::make_unique<SupysonicServer>();
         QVERIFY2(m_server->start(), qPrintable(m_server->errorText()));
-        m_log = std::make_unique<LibraryLogCapture>();
+        m_log = std::make_unique<LogCapture>();
         m_rig = std::make_unique<SyncRig>();
         LoginFlow::Services s;
         s.settings = &m_rig->settings.settings();

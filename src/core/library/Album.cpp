@@ -10,11 +10,6 @@ namespace {
 
 using L = QLatin1StringView;
 
-QVariant opt(const std::optional<QString> &v)
-{
-    return v ? QVariant(*v) : QVariant();
-}
-
 QString plain(const std::optional<QString> &v)
 {
     return v ? *v : QStringLiteral("null");
@@ -41,8 +36,8 @@ Row Album::toRow() const
     return Row(columnNames(),
                QVariantList{id, title, artist, qint64(year), coverArtId, qint64(duration),
                             createTime.isValid() ? QVariant(dateTimeToRowText(createTime)) : QVariant(), artistId,
-                            qint64(songCount), opt(cachedCoverArtPath), opt(cachedCoverArtMd5), titleAlpha,
-                            artistAlpha, opt(syncId), opt(albumArtist), opt(albumArtistId)});
+                            qint64(songCount), optionalRowValue(cachedCoverArtPath), optionalRowValue(cachedCoverArtMd5), titleAlpha,
+                            artistAlpha, optionalRowValue(syncId), optionalRowValue(albumArtist), optionalRowValue(albumArtistId)});
 }
 
 Album Album::fromRow(const Row &row, const QDateTime &now)

@@ -13,19 +13,6 @@ namespace {
 
 using L = QLatin1StringView;
 
-QVariant opt(const std::optional<QString> &v)
-{
-    return v ? QVariant(*v) : QVariant();
-}
-QVariant opt(const std::optional<int> &v)
-{
-    return v ? QVariant(qint64(*v)) : QVariant();
-}
-QVariant opt(const std::optional<double> &v)
-{
-    return v ? QVariant(*v) : QVariant();
-}
-
 QJsonValue json(const std::optional<QString> &v)
 {
     return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
@@ -81,9 +68,9 @@ const QStringList &Artist::columnNames()
 
 Row Artist::toRow() const
 {
-    return Row(columnNames(), QVariantList{id, name, opt(biography), qint64(albumCount), opt(songCount),
-                                           opt(playCount), opt(rating), opt(size), opt(artistImageUrl), indexType,
-                                           dateTimeToRowValue(playDate), dateTimeToRowValue(starred), opt(syncId)});
+    return Row(columnNames(), QVariantList{id, name, optionalRowValue(biography), qint64(albumCount), optionalRowValue(songCount),
+                                           optionalRowValue(playCount), optionalRowValue(rating), optionalRowValue(size), optionalRowValue(artistImageUrl), indexType,
+                                           dateTimeToRowValue(playDate), dateTimeToRowValue(starred), optionalRowValue(syncId)});
 }
 
 Artist Artist::fromRow(const Row &row)

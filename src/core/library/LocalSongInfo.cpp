@@ -9,15 +9,6 @@ namespace {
 const char *const kColumns[7] = {"_id", "cached_file_path", "recommend_date", "last_queue_order",
                                  "lyric_offset", "saved_lyrics", "last_play_progress"};
 
-QVariant opt(const std::optional<QString> &v)
-{
-    return v ? QVariant(*v) : QVariant();
-}
-QVariant opt(const std::optional<qint64> &v)
-{
-    return v ? QVariant(*v) : QVariant();
-}
-
 } // namespace
 
 const QStringList &LocalSongInfo::columnNames()
@@ -31,8 +22,8 @@ const QStringList &LocalSongInfo::columnNames()
 
 Row LocalSongInfo::toRow() const
 {
-    return Row(columnNames(), QVariantList{id, opt(cachedFilePath), opt(recommendDate), opt(lastQueueOrder),
-                                           opt(lyricOffset), opt(savedLyrics), opt(lastPlayProgress)});
+    return Row(columnNames(), QVariantList{id, optionalRowValue(cachedFilePath), optionalRowValue(recommendDate), optionalRowValue(lastQueueOrder),
+                                           optionalRowValue(lyricOffset), optionalRowValue(savedLyrics), optionalRowValue(lastPlayProgress)});
 }
 
 LocalSongInfo LocalSongInfo::fromRow(const Row &row)

@@ -6,7 +6,23 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <optional>
+#include <type_traits>
+
 namespace lumora {
+
+// The stored value of an optional field: null when unset; whole numbers are
+// stored as 64-bit integers.
+template <typename T>
+QVariant optionalRowValue(const std::optional<T> &value)
+{
+    if (!value)
+        return {};
+    if constexpr (std::is_integral_v<T>)
+        return QVariant(qint64(*value));
+    else
+        return QVariant(*value);
+}
 
 // One database row as column name -> value, in column order. Absent values
 // are null QVariants. Rows read from one statement share their column list.

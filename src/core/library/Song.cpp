@@ -11,15 +11,6 @@ namespace lumora {
 
 namespace {
 
-QVariant opt(const std::optional<QString> &v)
-{
-    return v ? QVariant(*v) : QVariant();
-}
-QVariant opt(const std::optional<int> &v)
-{
-    return v ? QVariant(qint64(*v)) : QVariant();
-}
-
 std::optional<int> optInt(const std::optional<qint64> &v)
 {
     if (!v)
@@ -54,13 +45,13 @@ Row Song::toRow() const
 {
     QVariantList v;
     v.reserve(36);
-    v << id << title << album << artist << opt(albumArtist) << opt(discNumber) << opt(discSubtitle) << opt(track)
-      << opt(year) << opt(coverArtId) << QVariant(size) << opt(contentType) << opt(suffix)
-      << dateTimeToRowValue(starred) << QVariant(qint64(duration)) << QVariant(qint64(bitRate)) << opt(path)
-      << QVariant(qint64(playCount)) << dateTimeToRowValue(createTime) << albumId << artistId << opt(albumArtistId)
-      << type << dateTimeToRowValue(lastPlayTime) << opt(lyric) << QVariant(qint64(rating)) << titleAlpha
-      << artistAlpha << albumAlpha << opt(syncId) << albumPeak << trackPeak << albumGain << trackGain
-      << opt(folderId) << opt(mediaSourceId);
+    v << id << title << album << artist << optionalRowValue(albumArtist) << optionalRowValue(discNumber) << optionalRowValue(discSubtitle) << optionalRowValue(track)
+      << optionalRowValue(year) << optionalRowValue(coverArtId) << QVariant(size) << optionalRowValue(contentType) << optionalRowValue(suffix)
+      << dateTimeToRowValue(starred) << QVariant(qint64(duration)) << QVariant(qint64(bitRate)) << optionalRowValue(path)
+      << QVariant(qint64(playCount)) << dateTimeToRowValue(createTime) << albumId << artistId << optionalRowValue(albumArtistId)
+      << type << dateTimeToRowValue(lastPlayTime) << optionalRowValue(lyric) << QVariant(qint64(rating)) << titleAlpha
+      << artistAlpha << albumAlpha << optionalRowValue(syncId) << albumPeak << trackPeak << albumGain << trackGain
+      << optionalRowValue(folderId) << optionalRowValue(mediaSourceId);
     return Row(columnNames(), v);
 }
 

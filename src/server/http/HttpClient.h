@@ -19,6 +19,10 @@ class QNetworkAccessManager;
 
 namespace lumora {
 
+// Same scheme, host and port (the scheme's default port when none is given):
+// headers that carry credentials stay with their origin.
+bool sameOrigin(const QUrl &a, const QUrl &b);
+
 // The client's defaults; a request's own time-outs take precedence for that
 // request only. A zero time-out means none.
 struct HttpClientOptions {
