@@ -12,6 +12,7 @@ namespace lumora {
 struct ThemeChangedEvent {};    // 500 ms after a new theme was applied
 struct SettingsChangedEvent {}; // a setting that views draw from changed
 struct LibraryDataChangedEvent {};
+struct SleepTimerChangedEvent {}; // the sleep timer started, ticked, was cancelled or ended
 
 // The window's lifecycle as text, e.g. "AppLifecycleState.resumed".
 struct AppLifecycleChangedEvent {

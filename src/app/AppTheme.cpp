@@ -112,6 +112,8 @@ QPushButton:disabled { color: %MUTED%; background: %FIELD%; }
 QPushButton[variant="filled"] { background: %PRIMARY%; color: %ONPRIMARY%; }
 QPushButton[variant="filled"]:hover { background: %PRIMARY_HOVER%; }
 QPushButton[variant="filled"]:disabled { background: %FIELD%; color: %MUTED%; }
+QPushButton[variant="primarySoft"] { background: %PRIMARY_SOFT%; border-radius: 8px; font-weight: 400; }
+QPushButton[variant="primarySoft"]:hover { background: %HIGHLIGHT%; }
 QPushButton[variant="text"] { background: transparent; color: %PRIMARY_TEXT%; padding: 4px 6px; }
 QPushButton[variant="text"]:hover { background: %HIGHLIGHT%; }
 QPushButton[variant="row"] { background: transparent; border-radius: 8px; padding: 0; text-align: left; font-weight: 400; }
@@ -148,6 +150,9 @@ QProgressBar::chunk { background: %PRIMARY_TEXT%; border-radius: 3px; }
     css.replace(QStringLiteral("%PRIMARY_TEXT%"), cssColor(frosted ? s.primary : primaryText));
     css.replace(QStringLiteral("%PRIMARY_HOVER%"), cssColor(primaryButton.lighter(112)));
     css.replace(QStringLiteral("%PRIMARY%"), cssColor(primaryButton));
+    QColor primarySoft = s.primary;
+    primarySoft.setAlphaF(0.2f);
+    css.replace(QStringLiteral("%PRIMARY_SOFT%"), cssColor(primarySoft));
     css.replace(QStringLiteral("%ONPRIMARY%"), cssColor(onPrimaryButton));
     css.replace(QStringLiteral("%TONAL_HOVER%"), cssColor(isDark() ? tonal.lighter(125) : tonal.darker(106)));
     css.replace(QStringLiteral("%TONAL%"), cssColor(tonal));

@@ -117,7 +117,7 @@ void LyricLinePoster::postAudioInfoEvent(const std::optional<PlayableTrack> &tra
 {
     m_player.postAudioInfo(track);
     // A new current track means the previous song has ended.
-    if (track && m_player.stopAfterCurrentSong())
+    if (track && m_player.stopAfterCurrentSong(*track))
         m_player.stopPlaybackNow();
 }
 

@@ -26,8 +26,9 @@ public:
     // An audioInfo player event for a new current track (or none).
     virtual void postAudioInfo(const std::optional<PlayableTrack> &track) = 0;
 
-    // The sleep timer's stop-after-current-song flag, and its stop.
-    virtual bool stopAfterCurrentSong() const = 0;
+    // Whether the sleep timer, waiting for the song end, stops at this newly
+    // loaded current item; and its stop.
+    virtual bool stopAfterCurrentSong(const PlayableTrack &newCurrent) const = 0;
     virtual void stopPlaybackNow() = 0;
 };
 

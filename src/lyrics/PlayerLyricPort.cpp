@@ -27,9 +27,9 @@ void PlayerLyricPort::postLyricLine(const std::optional<CurrentLyricLine> &line)
 
 void PlayerLyricPort::postAudioInfo(const std::optional<PlayableTrack> &) {}
 
-bool PlayerLyricPort::stopAfterCurrentSong() const
+bool PlayerLyricPort::stopAfterCurrentSong(const PlayableTrack &newCurrent) const
 {
-    return m_sleepTimer.stopAfterCurrentSong && m_sleepTimer.stopAfterCurrentSong();
+    return m_sleepTimer.stopAfterCurrentSong && m_sleepTimer.stopAfterCurrentSong(newCurrent);
 }
 
 void PlayerLyricPort::stopPlaybackNow()

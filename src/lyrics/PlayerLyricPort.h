@@ -17,9 +17,9 @@ class PlayerController;
 class PlayerLyricPort : public QObject, public LyricPlayerPort {
     Q_OBJECT
 public:
-    // The sleep timer's stop-after-current-song flag and its stop; unset: never.
+    // The sleep timer's song-end check and its stop; unset: never.
     struct SleepTimerHooks {
-        std::function<bool()> stopAfterCurrentSong;
+        std::function<bool(const PlayableTrack &)> stopAfterCurrentSong;
         std::function<void()> stopPlaybackNow;
     };
 
@@ -32,7 +32,7 @@ public:
     // The controller already re-posts each new current track on the player
     // event stream; nothing more is posted here.
     void postAudioInfo(const std::optional<PlayableTrack> &track) override;
-    bool stopAfterCurrentSong() const override;
+    bool stopAfterCurrentSong(const PlayableTrack &newCurrent) const override;
     void stopPlaybackNow() override;
 
 Q_SIGNALS:

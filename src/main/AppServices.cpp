@@ -21,6 +21,7 @@
 #include "lyrics/LyricToaster.h"
 #include "lyrics/LyricWiring.h"
 #include "lyrics/PlayerLyricPort.h"
+#include "main/MediaControlsWiring.h"
 #include "pages/home/PagesRegistration.h"
 #include "pages/home/ServerStartupReactions.h"
 #include "pages/onboarding/LoginFlowService.h"
@@ -167,12 +168,20 @@ void AppServices::setupPlayback()
         backend.showToast = [this](const QString &text) { showToast(text, true); };
         return std::make_unique<LocalPlayerBackend>(controller, std::move(backend));
     };
+    player.makeCastBackend = [this](PlayerController &controller) { return m_media->makeCastBackend(controller); };
+    player.initMediaControls = [this] { m_media->initMediaControls(); };
     m_player = std::make_unique<PlayerController>(std::move(player));
+
+    m_media = std::make_unique<MediaControlsWiring>(MediaControlsWiring::Services{
+        *m_player, m_settings, m_clock, m_bus, m_sharedHttp, m_queries,
+        [this]() -> ServerApi * { return &m_apis->serverApiFor(); },
+        [this]() -> QWidget * { return m_root ? &m_root->shell() : nullptr; }});
 }
 
 void AppServices::setupLyrics()
 {
-    m_lyricPort = std::make_unique<PlayerLyricPort>(*m_player);
+    m_lyricPort = std::make_unique<PlayerLyricPort>(*m_player, m_media->sleepTimerHooks());
+    m_media->follow(*m_lyricPort);
     m_lyricStore = std::make_unique<LocalLibraryLyricStore>(m_queries);
     m_toaster = std::make_unique<NoticeToaster>(*this);
 

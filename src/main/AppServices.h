@@ -25,6 +25,7 @@ class LoginFlow;
 class LoginFlowService;
 class LyricLinePoster;
 class LyricSources;
+class MediaControlsWiring;
 class PlayerController;
 class PlayerLyricPort;
 class QuickConnectResolver;
@@ -77,6 +78,8 @@ private:
     std::unique_ptr<ConnectionState> m_connection;
     std::unique_ptr<LibrarySync> m_sync;
     std::unique_ptr<StorageManager> m_storage;
+    // Before the player: the cast backend the player owns uses its client.
+    std::unique_ptr<MediaControlsWiring> m_media;
     std::unique_ptr<PlayerController> m_player;
     std::unique_ptr<PlayerLyricPort> m_lyricPort;
     std::unique_ptr<LocalLibraryLyricStore> m_lyricStore;

@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QNetworkAccessManager>
+#include <algorithm>
 
 namespace lumora {
 
@@ -25,7 +26,11 @@ LocalPlayerBackend::LocalPlayerBackend(PlayerController &controller, Services se
     : PlayerBackend(parent), m_controller(controller), m_services(std::move(services)),
       m_ownNetwork(m_services.network ? nullptr : std::make_unique<QNetworkAccessManager>()),
       m_proxy(m_services.network ? *m_services.network : *m_ownNetwork), m_playThrottle(clockOf(m_services), std::chrono::milliseconds(50)),
-      m_prepareDebouncer(clockOf(m_services), std::chrono::milliseconds(200), [this] { prepareSources(); })
+      m_prepareDebouncer(clockOf(m_services), std::chrono::milliseconds(200), [this] { prepareSources(); }),
+      m_systemVolume([this](double delta) {
+          if (m_engine && m_engine->isValid())
+              m_engine->setVolume(std::clamp(m_engine->volume() + delta, 0.0, 1.0));
+      })
 {
     connect(&m_proxy, &AudioProxyServer::downloadFailed, this, &LocalPlayerBackend::onDownloadFailed);
     connect(&m_proxy, &AudioProxyServer::answerFailed, this, [](const QString &, const Failure &failure) {
@@ -125,7 +130,10 @@ QCoro::Task<> LocalPlayerBackend::init(qint64 resumeAtMs)
 void LocalPlayerBackend::connectEngine()
 {
     MpvEngine *engine = m_engine.get();
-    connect(engine, &MpvEngine::positionChanged, this, [this] { postPositionEvent(); });
+    connect(engine, &MpvEngine::positionChanged, this, [this](qint64 ms) {
+        noticeLoopRestart(ms);
+        postPositionEvent();
+    });
     connect(engine, &MpvEngine::durationChanged, this, [this](std::optional<qint64> ms) {
         PlayerEvent e;
         e.kind = PlayerEventKind::duration;
@@ -152,6 +160,22 @@ void LocalPlayerBackend::connectEngine()
     });
     connect(engine, &MpvEngine::errorOccurred, this, &LocalPlayerBackend::handleEngineError);
     connect(engine, &MpvEngine::playbackRestarted, this, &LocalPlayerBackend::audioStarted);
+}
+
+// A file looping by itself (one-song repeat) starts over without a new item:
+// the position jumps from its end back to its start with no seek of ours.
+void LocalPlayerBackend::noticeLoopRestart(qint64 positionMs)
+{
+    constexpr qint64 nearEdgeMs = 1500;
+    constexpr qint64 ownSeekMs = 1000;
+    const qint64 last = std::exchange(m_lastEnginePositionMs, positionMs);
+    const std::optional<qint64> duration = m_engine ? m_engine->durationMs() : std::nullopt;
+    if (!duration || *duration <= nearEdgeMs || positionMs >= last)
+        return;
+    if (m_lastSeekAt && m_lastSeekAt->msecsTo(clockOf(m_services).now()) < ownSeekMs)
+        return;
+    if (last >= *duration - nearEdgeMs && positionMs < nearEdgeMs)
+        m_controller.announceCurrentSongRestarted();
 }
 
 void LocalPlayerBackend::handleEngineError(const QString &error)
@@ -322,6 +346,7 @@ QCoro::Task<> LocalPlayerBackend::seek(qint64 positionMs)
         prepareSources();
     }
     m_loadedTrackId = current ? std::optional(current->id) : std::nullopt;
+    m_lastSeekAt = clockOf(m_services).now();
     if (m_engine)
         m_engine->seek(positionMs);
     postPositionEvent();

@@ -4,9 +4,11 @@
 #include "playback/PlayerBackend.h"
 #include "playback/Throttle.h"
 #include "playback/cache/AudioProxyServer.h"
+#include "playback/controls/SystemVolume.h"
 
 #include "core/Debouncer.h"
 
+#include <QDateTime>
 #include <QMap>
 #include <QNetworkAccessManager>
 #include <QPointer>
@@ -52,6 +54,9 @@ public:
     QCoro::Task<> togglePlayPause() override;
     QCoro::Task<> seek(qint64 positionMs) override;
     void setVolume(double volume) override;
+    // One step of the computer's volume (the player's own when there is no sound server).
+    void volumeUp() override { m_systemVolume.up(); }
+    void volumeDown() override { m_systemVolume.down(); }
     void setSpeed(double speed);
     bool isPlaying() const override;
     qint64 positionMs() const override;
@@ -72,6 +77,7 @@ public:
     CachingAudioSource *buildCachingSource(const PlayableTrack &track);
     // One engine error: three in a row, each within a second of the last,
     // are borne; the fourth pauses.
+    void noticeLoopRestart(qint64 positionMs);
     void handleEngineError(const QString &error);
 
 Q_SIGNALS:
@@ -102,7 +108,10 @@ private:
     Throttle m_playThrottle;
     Debouncer m_prepareDebouncer;
     qint64 m_pendingStartMs = 0;
+    qint64 m_lastEnginePositionMs = 0;
+    std::optional<QDateTime> m_lastSeekAt;
     bool m_handingOver = false;
+    SystemVolume m_systemVolume;
 };
 
 } // namespace lumora

@@ -96,4 +96,21 @@ QString PlayableTrack::streamUrl(const StreamContext &context) const
     return context.streamUrlFor(id, chooseStreamQuality(*this, suffix, context));
 }
 
+MediaItem PlayableTrack::toMediaItem() const
+{
+    MediaItem item;
+    item.id = id;
+    item.title = title;
+    item.album = album;
+    item.artist = artist;
+    item.duration = std::chrono::seconds(durationSeconds);
+    // Only the cover file in our own image cache: the cover address holds the
+    // server login in its query.
+    if (coverReference && QFileInfo(*coverReference).isFile())
+        item.artUri = QUrl::fromLocalFile(QFileInfo(*coverReference).absoluteFilePath()).toString();
+    item.playable = true;
+    item.extras.insert(QStringLiteral("starred"), starred);
+    return item;
+}
+
 } // namespace lumora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Enums.h"
+#include "playback/controls/MediaItem.h"
 
 #include <QImage>
 #include <QList>
@@ -52,6 +53,9 @@ struct PlayableTrack {
     QString cachePath(const StreamContext &context) const;
     // The server's stream address at chooseStreamQuality(suffix).
     QString streamUrl(const StreamContext &context) const;
+    // The desktop media controls' item; its art is the cover file in our own
+    // cache, never the cover address (that carries the server login).
+    MediaItem toMediaItem() const;
 
     bool operator==(const PlayableTrack &other) const;
     bool operator!=(const PlayableTrack &other) const { return !(*this == other); }

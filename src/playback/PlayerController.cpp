@@ -149,14 +149,19 @@ QCoro::Task<> PlayerController::restorePlayerAtStart()
         }
     }
 
-    if (m_services.makeLocalBackend) {
-        std::unique_ptr<PlayerBackend> local = m_services.makeLocalBackend(*this);
-        PlayerBackend *raw = local.get();
+    const auto registerBackend = [this](PlayerBackendKind kind, std::unique_ptr<PlayerBackend> backend) {
+        PlayerBackend *raw = backend.get();
         connect(raw, &PlayerBackend::playerEvent, this,
                 [this, raw](const PlayerEvent &e) { onBackendEvent(raw, e); });
-        m_players.emplace_back(PlayerBackendKind::local, std::move(local));
-    }
+        m_players.emplace_back(kind, std::move(backend));
+    };
+    if (m_services.makeLocalBackend)
+        registerBackend(PlayerBackendKind::local, m_services.makeLocalBackend(*this));
+    if (m_services.makeCastBackend)
+        registerBackend(PlayerBackendKind::dlna, m_services.makeCastBackend(*this));
     m_initialised = true;
+    if (m_services.initMediaControls)
+        m_services.initMediaControls();
     co_return;
 }
 
@@ -304,6 +309,7 @@ QCoro::Task<> PlayerController::skip(bool forward)
                 // the current track: it restarts.
                 if (backend)
                     backend->seek(0);
+                Q_EMIT currentSongRestarted();
                 co_return;
             }
             co_await saveLongAudioProgress();
@@ -339,8 +345,13 @@ QCoro::Task<> PlayerController::advanceAfterHandOver()
     if (!m_queue)
         co_return;
     const std::optional<int> target = m_queue->nextIndex(queueConditions());
-    if (!target || m_queue->currentIndex == target)
-        co_return; // the same track again (one-track repeat): it already plays from its start
+    if (!target)
+        co_return;
+    if (m_queue->currentIndex == target) {
+        // The same track again (one-track repeat): it already plays from its start.
+        Q_EMIT currentSongRestarted();
+        co_return;
+    }
     co_await saveLongAudioProgress();
     if (!self || !m_queue)
         co_return;

@@ -51,6 +51,10 @@ public:
         std::function<void()> trimStreamingCache;
         // Creates the local backend for this controller (restorePlayerAtStart).
         std::function<std::unique_ptr<PlayerBackend>(PlayerController &)> makeLocalBackend;
+        // Creates the cast backend, registered after the local one and never selected.
+        std::function<std::unique_ptr<PlayerBackend>(PlayerController &)> makeCastBackend;
+        // Starts the desktop media controls once the backends exist.
+        std::function<void()> initMediaControls;
     };
 
     explicit PlayerController(Services services, QObject *parent = nullptr);
@@ -92,6 +96,9 @@ public:
     void onLifecycleChanged(const QString &state);
     void onSongUpdated(const Song &song);
 
+    // The local engine looped the current file by itself.
+    void announceCurrentSongRestarted() { Q_EMIT currentSongRestarted(); }
+
 Q_SIGNALS:
     // The controller's own stream: `queue` and `audioInfo`.
     void event(const PlayerEvent &event);
@@ -99,6 +106,9 @@ Q_SIGNALS:
     void currentTrackChanged(const std::optional<PlayableTrack> &track); // currentTrackStream
     // The local data of a song changed (long-audio progress, saved lyrics).
     void libraryDataChanged();
+    // The current song starts again from its beginning without a new current
+    // item (one-track repeat, a one-song repeating list).
+    void currentSongRestarted();
 
 private:
     QCoro::Task<> skip(bool forward);

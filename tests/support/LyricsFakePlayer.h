@@ -25,7 +25,7 @@ public:
     }
     void postLyricLine(const std::optional<CurrentLyricLine> &line) override { posted.append(line); }
     void postAudioInfo(const std::optional<PlayableTrack> &t) override { audioInfos.append(t ? t->id : QString()); }
-    bool stopAfterCurrentSong() const override { return stopAfterSong; }
+    bool stopAfterCurrentSong(const PlayableTrack &) const override { return stopAfterSong; }
     void stopPlaybackNow() override { ++stops; }
 };
 
