@@ -43,7 +43,7 @@ private Q_SLOTS:
                                        track(QStringLiteral("b"), QStringLiteral("[00:01.00]x"))},
                                       0, {}, QStringLiteral("q"), PlayMode::all));
         int stops = 0;
-        PlayerLyricPort port(controller, {[] { return true; }, [&stops] { ++stops; }});
+        PlayerLyricPort port(controller, {[](const PlayableTrack &) { return true; }, [&stops] { ++stops; }});
         LyricLinePoster poster(port, [] { return LyricLineOptions{}; });
         connectLyricLinePoster(controller, poster);
         QSignalSpy lines(&port, &PlayerLyricPort::lyricLineChanged);
