@@ -4,6 +4,7 @@
 #include "core/db/LocalLibraryQueries.h"
 #include "core/library/Song.h"
 #include "playback/PlayerBackend.h"
+#include "playback/PlayerController.h"
 #include "support/SettingsFixture.h"
 #include "support/SyncFakeServerApi.h"
 #include "support/TempAppDir.h"
@@ -94,6 +95,48 @@ struct PlaybackWorld {
         library = std::make_unique<LocalLibraryQueries>(db);
     }
     void addSongs(const QList<Song> &songs) { library->saveSongs(songs); }
+};
+
+// A real controller over a world's store and settings whose local backend is
+// a FakeBackend. More services can be set in `services` before start().
+struct FakeBackendPlayer {
+    PlaybackWorld &world;
+    PlayerController::Services services;
+    std::unique_ptr<PlayerController> controller;
+    FakeBackend *backend = nullptr;
+
+    FakeBackendPlayer(PlaybackWorld &w, Clock *clock) : world(w)
+    {
+        services.clock = clock;
+        services.settings = &world.settings.settings();
+        services.library = world.library.get();
+        services.paths = world.dir.paths();
+        services.networkKind = [] { return NetworkKind::wifi; };
+        services.isOffline = [] { return false; };
+        services.makeLocalBackend = [this](PlayerController &) {
+            auto b = std::make_unique<FakeBackend>();
+            backend = b.get();
+            return std::unique_ptr<PlayerBackend>(std::move(b));
+        };
+    }
+    // Builds the controller and runs its start-up; true when it finished at once.
+    bool start()
+    {
+        controller = std::make_unique<PlayerController>(services);
+        auto task = controller->restorePlayerAtStart();
+        return task.isReady() && backend;
+    }
+    // A queue of n stored songs "s0" ... made current at `current`.
+    void queueSongs(int n, int current, PlayMode mode = PlayMode::all, int seconds = 200)
+    {
+        QList<PlayableTrack> tracks;
+        for (int i = 0; i < n; ++i) {
+            const Song song = makeSong(QStringLiteral("s%1").arg(i), seconds);
+            world.addSongs({song});
+            tracks << PlayableTrack::fromSong(song);
+        }
+        controller->setQueue(PlayQueue(tracks, current, {}, QStringLiteral("all_music"), mode));
+    }
 };
 
 } // namespace lumora::test

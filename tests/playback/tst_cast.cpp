@@ -49,7 +49,8 @@ class CastTest : public QObject {
     std::unique_ptr<FakeClock> m_clock;
     std::unique_ptr<PlaybackWorld> m_world;
     std::unique_ptr<LogCapture> m_log;
-    std::unique_ptr<PlayerController> m_controller;
+    std::unique_ptr<FakeBackendPlayer> m_player;
+    PlayerController *m_controller = nullptr;
     std::unique_ptr<CastClient> m_client;
     CastPlayerBackend *m_cast = nullptr;
     FakeBackend *m_local = nullptr;
@@ -57,33 +58,16 @@ class CastTest : public QObject {
     void start(std::unique_ptr<CastClient> client, int songSeconds = 200)
     {
         m_client = std::move(client);
-        PlayerController::Services s;
-        s.clock = m_clock.get();
-        s.settings = &m_world->settings.settings();
-        s.library = m_world->library.get();
-        s.paths = m_world->dir.paths();
-        s.networkKind = [] { return NetworkKind::wifi; };
-        s.isOffline = [] { return false; };
-        s.makeLocalBackend = [this](PlayerController &) {
-            auto b = std::make_unique<FakeBackend>();
-            m_local = b.get();
-            return std::unique_ptr<PlayerBackend>(std::move(b));
-        };
-        s.makeCastBackend = [this](PlayerController &controller) {
+        m_player = std::make_unique<FakeBackendPlayer>(*m_world, m_clock.get());
+        m_player->services.makeCastBackend = [this](PlayerController &controller) {
             auto b = std::make_unique<CastPlayerBackend>(controller, *m_client, *m_clock);
             m_cast = b.get();
             return std::unique_ptr<PlayerBackend>(std::move(b));
         };
-        m_controller = std::make_unique<PlayerController>(std::move(s));
-        auto task = m_controller->restorePlayerAtStart();
-        QVERIFY(task.isReady());
-        QList<PlayableTrack> tracks;
-        for (int i = 0; i < 3; ++i) {
-            const Song song = makeSong(QStringLiteral("s%1").arg(i), songSeconds);
-            m_world->addSongs({song});
-            tracks << PlayableTrack::fromSong(song);
-        }
-        m_controller->setQueue(PlayQueue(tracks, 0, {}, QStringLiteral("all_music"), PlayMode::all));
+        QVERIFY(m_player->start());
+        m_controller = m_player->controller.get();
+        m_local = m_player->backend;
+        m_player->queueSongs(3, 0, PlayMode::all, songSeconds);
     }
     QList<PlayerEvent> castEvents(const std::function<void()> &during)
     {
@@ -105,7 +89,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        m_controller.reset();
+        m_player.reset();
         m_client.reset();
         m_world.reset();
         m_clock.reset();

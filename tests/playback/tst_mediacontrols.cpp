@@ -20,7 +20,8 @@ class MediaControlsTest : public QObject {
 
     std::unique_ptr<FakeClock> m_clock;
     std::unique_ptr<PlaybackWorld> m_world;
-    std::unique_ptr<PlayerController> m_controller;
+    std::unique_ptr<FakeBackendPlayer> m_player;
+    PlayerController *m_controller = nullptr;
     std::unique_ptr<MediaControlsHandler> m_handler;
     std::unique_ptr<MprisBridge> m_bridge;
     std::unique_ptr<LogCapture> m_log;
@@ -31,38 +32,18 @@ class MediaControlsTest : public QObject {
 
     void start()
     {
-        PlayerController::Services s;
-        s.clock = m_clock.get();
-        s.settings = &settings();
-        s.library = m_world->library.get();
-        s.paths = m_world->dir.paths();
-        s.networkKind = [] { return NetworkKind::wifi; };
-        s.isOffline = [] { return false; };
-        s.makeLocalBackend = [this](PlayerController &) {
-            auto b = std::make_unique<FakeBackend>();
-            m_backend = b.get();
-            return std::unique_ptr<PlayerBackend>(std::move(b));
-        };
-        s.initMediaControls = [this] {
-            m_handler = std::make_unique<MediaControlsHandler>(*m_controller, settings(),
+        m_player = std::make_unique<FakeBackendPlayer>(*m_world, m_clock.get());
+        m_player->services.initMediaControls = [this] {
+            m_handler = std::make_unique<MediaControlsHandler>(*m_player->controller, settings(),
                                                                [this](const QString &t) { m_titles << t; });
             m_bridge->setHandler(*m_handler);
         };
-        m_controller = std::make_unique<PlayerController>(std::move(s));
-        auto task = m_controller->restorePlayerAtStart();
-        QVERIFY(task.isReady());
+        QVERIFY(m_player->start());
+        m_controller = m_player->controller.get();
+        m_backend = m_player->backend;
         QVERIFY(m_handler);
     }
-    void queue(int n, int current, PlayMode mode = PlayMode::all)
-    {
-        QList<PlayableTrack> tracks;
-        for (int i = 0; i < n; ++i) {
-            Song song = makeSong(QStringLiteral("s%1").arg(i));
-            m_world->addSongs({song});
-            tracks << PlayableTrack::fromSong(song);
-        }
-        m_controller->setQueue(PlayQueue(tracks, current, {}, QStringLiteral("all_music"), mode));
-    }
+    void queue(int n, int current, PlayMode mode = PlayMode::all) { m_player->queueSongs(n, current, mode); }
     void setPlaying(bool playing)
     {
         m_backend->playing = playing;
@@ -94,7 +75,7 @@ private Q_SLOTS:
     {
         m_bridge.reset();
         m_handler.reset();
-        m_controller.reset();
+        m_player.reset();
         m_world.reset();
         m_clock.reset();
         m_log.reset();

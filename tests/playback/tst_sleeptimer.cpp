@@ -21,7 +21,8 @@ class SleepTimerTest : public QObject {
 
     std::unique_ptr<FakeClock> m_clock;
     std::unique_ptr<PlaybackWorld> m_world;
-    std::unique_ptr<PlayerController> m_controller;
+    std::unique_ptr<FakeBackendPlayer> m_player;
+    PlayerController *m_controller = nullptr;
     std::unique_ptr<SleepTimer> m_timer;
     std::unique_ptr<PlayerLyricPort> m_port;
     std::unique_ptr<LyricLinePoster> m_poster;
@@ -32,21 +33,10 @@ class SleepTimerTest : public QObject {
 
     void start(int songs = 3, PlayMode mode = PlayMode::all)
     {
-        PlayerController::Services s;
-        s.clock = m_clock.get();
-        s.settings = &settings();
-        s.library = m_world->library.get();
-        s.paths = m_world->dir.paths();
-        s.networkKind = [] { return NetworkKind::wifi; };
-        s.isOffline = [] { return false; };
-        s.makeLocalBackend = [this](PlayerController &) {
-            auto b = std::make_unique<FakeBackend>();
-            m_backend = b.get();
-            return std::unique_ptr<PlayerBackend>(std::move(b));
-        };
-        m_controller = std::make_unique<PlayerController>(std::move(s));
-        auto task = m_controller->restorePlayerAtStart();
-        QVERIFY(task.isReady());
+        m_player = std::make_unique<FakeBackendPlayer>(*m_world, m_clock.get());
+        QVERIFY(m_player->start());
+        m_controller = m_player->controller.get();
+        m_backend = m_player->backend;
         m_timer = std::make_unique<SleepTimer>(*m_clock, settings(), *m_controller);
         PlayerLyricPort::SleepTimerHooks hooks;
         hooks.stopAfterCurrentSong = [this](const PlayableTrack &t) { return m_timer->shouldStopFor(t); };
@@ -54,14 +44,7 @@ class SleepTimerTest : public QObject {
         m_port = std::make_unique<PlayerLyricPort>(*m_controller, hooks);
         m_poster = std::make_unique<LyricLinePoster>(*m_port, [] { return LyricLineOptions{}; });
         connectLyricLinePoster(*m_controller, *m_poster);
-
-        QList<PlayableTrack> tracks;
-        for (int i = 0; i < songs; ++i) {
-            const Song song = makeSong(QStringLiteral("s%1").arg(i));
-            m_world->addSongs({song});
-            tracks << PlayableTrack::fromSong(song);
-        }
-        m_controller->setQueue(PlayQueue(tracks, 0, {}, QStringLiteral("all_music"), mode));
+        m_player->queueSongs(songs, 0, mode);
         m_backend->playing = true;
     }
     // The controller announcing a newly loaded current item.
@@ -85,7 +68,7 @@ private Q_SLOTS:
         m_poster.reset();
         m_port.reset();
         m_timer.reset();
-        m_controller.reset();
+        m_player.reset();
         m_world.reset();
         m_clock.reset();
         m_log.reset();
