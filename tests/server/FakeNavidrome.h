@@ -3,6 +3,17 @@
 // A Navidrome server as far as NavidromeApi uses it, on FakeHttpServer:
 // "auth/login", the native API under /api/ (bearer header, paging headers)
 // and the Subsonic JSON endpoints under /rest/ (salt and token).
+//
+// It answers as Navidrome 0.55 does (its native router, the REST helper and
+// the model's JSON keys): every /api/ route, keepalive included, wants the
+// bearer token, and each answer carries a refreshed token in
+// "X-ND-Authorization" that expires `sessionTimeout` seconds after the call;
+// albums name only their album artist (`version55` false gives the older
+// "artist"/"artistId" too); "_sort" is mapped as the server maps it and an
+// unknown one is ignored (and noted in `ignoredSorts`); an artist list with
+// "role" holds only artists credited in that role; a PUT of a playlist writes
+// every key of the body, a null as the empty value; Subsonic songs carry
+// "userRating" and similar artists no "albumCount".
 
 #include "support/FakeHttpServer.h"
 
@@ -26,6 +37,13 @@ public:
     QString clientId = QStringLiteral("client-7");
     QByteArray loginContentType = "application/json";
     bool failTrackRemoval = false;
+    bool version55 = true;
+    // Seconds; `now` is the server's clock, moved by tests.
+    qint64 now = 0;
+    qint64 sessionTimeout = 48 * 3600;
+    QHash<QString, qint64> tokenExpiry;
+    QStringList ignoredSorts;
+    int refreshed = 0;
 
     QList<QJsonObject> songs;
     QList<QJsonObject> albums;
@@ -34,6 +52,8 @@ public:
         QString id;
         QString name;
         QStringList tracks; // song ids
+        QString comment;
+        bool isPublic = false;
     };
     QList<Playlist> playlists;
     QSet<QString> starred;
@@ -67,15 +87,35 @@ public:
         songs[2]["lyrics"] = QStringLiteral("plain lyric, not JSON");
         songs[1].remove("year");
         songs[0]["year"] = 2001;
+        // Older servers send "artist"/"artistId" beside the album artist.
         albums << QJsonObject{{"id", "al-First"}, {"name", "First"}, {"artist", "Art One"}, {"artistId", "ar-Art One"},
+                              {"albumArtist", "Art One"}, {"albumArtistId", "ar-Art One"},
                               {"maxYear", 2001}, {"songCount", 2}, {"duration", 182.1},
                               {"createdAt", "2024-01-02T03:04:05Z"}};
         albums << QJsonObject{{"id", "al-叶惠美"}, {"name", "叶惠美"}, {"artist", "周杰伦"}, {"artistId", "ar-周杰伦"},
-                              {"maxYear", 2003}, {"songCount", 1}, {"duration", 269}};
-        artists << QJsonObject{{"id", "ar-Art One"}, {"name", "Art One"}, {"albumCount", 1}, {"songCount", 2}, {"size", 2468.0}};
-        artists << QJsonObject{{"id", "ar-周杰伦"}, {"name", "周杰伦"}, {"albumCount", 1}};
-        artists << QJsonObject{{"id", "ar-9"}, {"name", "9 Lives"}, {"albumCount", 0}};
-        playlists << Playlist{QStringLiteral("pl-0"), QStringLiteral("Existing"), {QStringLiteral("s3"), QStringLiteral("s1")}};
+                              {"albumArtist", "周杰伦"}, {"albumArtistId", "ar-周杰伦"},
+                              {"maxYear", 2003}, {"songCount", 1}, {"duration", 269},
+                              {"createdAt", "2023-06-01T00:00:00Z"}};
+        albums << QJsonObject{{"id", "al-Third"}, {"name", "Third"}, {"artist", "Band"}, {"artistId", "ar-Band"},
+                              {"albumArtist", "Band"}, {"albumArtistId", "ar-Band"},
+                              {"maxYear", 1999}, {"songCount", 2}, {"duration", 61},
+                              {"createdAt", "2024-09-09T00:00:00Z"}};
+        auto credited = [](std::initializer_list<const char *> roles) {
+            QJsonObject stats;
+            for (const char *role : roles)
+                stats.insert(QLatin1String(role), QJsonObject{{"a", 1}, {"m", 2}, {"s", 100}});
+            return stats;
+        };
+        artists << QJsonObject{{"id", "ar-Art One"}, {"name", "Art One"}, {"albumCount", 1}, {"songCount", 2},
+                               {"size", 2468.0}, {"largeImageUrl", "http://img/art-one-large"},
+                               {"stats", credited({"albumartist", "artist"})}};
+        artists << QJsonObject{{"id", "ar-周杰伦"}, {"name", "周杰伦"}, {"albumCount", 1}, {"stats", credited({"albumartist"})}};
+        artists << QJsonObject{{"id", "ar-9"}, {"name", "9 Lives"}, {"albumCount", 0}, {"stats", credited({"artist"})}};
+        // Credited only as a composer: not one of the library's artists.
+        artists << QJsonObject{{"id", "ar-comp"}, {"name", "Composer Only"}, {"albumCount", 0},
+                               {"stats", credited({"composer"})}};
+        playlists << Playlist{QStringLiteral("pl-0"), QStringLiteral("Existing"), {QStringLiteral("s3"), QStringLiteral("s1")},
+                              QStringLiteral("road trip"), true};
     }
 
     void install(FakeHttpServer &server)
@@ -106,12 +146,12 @@ private:
         return v.isArray() ? QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact)
                            : QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact);
     }
-    static FakeResponse subsonicOk(QJsonObject payload = {})
+    FakeResponse subsonicOk(QJsonObject payload = {}) const
     {
         payload.insert("status", "ok");
         payload.insert("version", "1.16.1");
         payload.insert("type", "navidrome");
-        payload.insert("serverVersion", "0.53.0");
+        payload.insert("serverVersion", version55 ? "0.55.0" : "0.54.5");
         return FakeResponse::json(json(QJsonObject{{"subsonic-response", payload}}));
     }
     static FakeResponse subsonicError(int code, const QString &message)
@@ -127,6 +167,7 @@ private:
         const QJsonObject body = QJsonDocument::fromJson(r.body).object();
         if (body.value("username").toString() != user || body.value("password").toString() != password)
             return FakeResponse::json("{\"error\":\"Invalid username or password\"}", 401);
+        tokenExpiry.insert(bearer, now + sessionTimeout);
         return FakeResponse::text(200,
                                   json(QJsonObject{{"id", clientId},
                                                    {"isAdmin", true},
@@ -138,8 +179,63 @@ private:
                                   loginContentType);
     }
 
-    FakeResponse list(const FakeRequest &r, QList<QJsonObject> items)
+    // "_sort" as the server reads it: its own names for some, else a field
+    // of the record (the JSON key in snake case); anything else is ignored.
+    static QString snakeCase(const QString &key)
     {
+        QString out;
+        for (const QChar c : key) {
+            if (c.isUpper())
+                out += QLatin1Char('_') + c.toLower();
+            else
+                out += c;
+        }
+        return out;
+    }
+    void sortItems(const FakeRequest &r, QList<QJsonObject> &items, const QHash<QString, QString> &mapped)
+    {
+        const QString sort = snakeCase(r.queryValue("_sort"));
+        if (sort.isEmpty())
+            return;
+        QString key = mapped.value(sort);
+        if (key.isEmpty() && sort != "random") {
+            for (const QJsonObject &o : std::as_const(items))
+                for (const QString &k : o.keys())
+                    if (snakeCase(k) == sort)
+                        key = k;
+        }
+        if (sort == "random")
+            return; // any order will do
+        if (key.isEmpty()) {
+            ignoredSorts << sort;
+            return;
+        }
+        const bool descending = r.queryValue("_order").toLower() == "desc";
+        std::stable_sort(items.begin(), items.end(), [&](const QJsonObject &a, const QJsonObject &b) {
+            const QJsonValue x = a.value(key), y = b.value(key);
+            const bool less = x.isDouble() ? x.toDouble() < y.toDouble() : x.toString() < y.toString();
+            const bool greater = x.isDouble() ? x.toDouble() > y.toDouble() : x.toString() > y.toString();
+            return descending ? greater : less;
+        });
+    }
+
+    bool authorised(const FakeRequest &r, QByteArray &freshToken)
+    {
+        const QByteArray header = r.header("x-nd-authorization");
+        if (!header.startsWith("Bearer "))
+            return false;
+        const QString token = QString::fromUtf8(header.mid(7));
+        if (!tokenExpiry.contains(token) || tokenExpiry.value(token) <= now)
+            return false;
+        const QString fresh = bearer + QStringLiteral("-r%1").arg(++refreshed);
+        tokenExpiry.insert(fresh, now + sessionTimeout);
+        freshToken = fresh.toUtf8();
+        return true;
+    }
+
+    FakeResponse list(const FakeRequest &r, QList<QJsonObject> items, const QHash<QString, QString> &sorts = {})
+    {
+        sortItems(r, items, sorts);
         const int total = int(items.size());
         const int start = r.queryValue("_start").toInt();
         const int end = r.queryValue("_end").toInt();
@@ -153,10 +249,18 @@ private:
 
     FakeResponse api(const FakeRequest &r)
     {
+        QByteArray fresh;
+        if (!authorised(r, fresh))
+            return FakeResponse::json("{\"error\":\"Not authenticated\"}", 401);
+        FakeResponse out = route(r);
+        out.header("X-ND-Authorization", fresh);
+        return out;
+    }
+
+    FakeResponse route(const FakeRequest &r)
+    {
         if (r.path == "/api/keepalive/keepalive")
-            return FakeResponse::json("{\"response\":\"ok\"}");
-        if (r.header("x-nd-authorization") != "Bearer " + bearer.toUtf8())
-            return FakeResponse::json("{\"error\":\"Unauthorized\"}", 401);
+            return FakeResponse::json("{\"response\":\"ok\",\"id\":\"keepalive\"}");
         const QStringList parts = r.path.mid(5).split('/');
         const QString kind = parts.value(0);
         if (kind == "song" && parts.size() == 1) {
@@ -170,16 +274,31 @@ private:
                 }
                 items << s;
             }
-            return list(r, items);
+            return list(r, items, {{"title", "title"}, {"recently_added", "createdAt"}});
         }
         if (kind == "song") {
             const QJsonObject *s = songById(parts.value(1));
             return s ? FakeResponse::json(json(*s)) : FakeResponse::json("{\"error\":\"not found\"}", 404);
         }
-        if (kind == "album")
-            return list(r, albums);
-        if (kind == "artist")
-            return list(r, artists);
+        if (kind == "album") {
+            QList<QJsonObject> items = albums;
+            if (version55)
+                for (QJsonObject &a : items) {
+                    a.remove("artist");
+                    a.remove("artistId");
+                }
+            return list(r, items,
+                        {{"name", "name"}, {"max_year", "maxYear"}, {"recently_added", "createdAt"},
+                         {"album_artist", "albumArtist"}, {"artist", "albumArtist"}, {"starred_at", "starredAt"}});
+        }
+        if (kind == "artist") {
+            QList<QJsonObject> items;
+            const QString role = r.queryValue("role");
+            for (const QJsonObject &a : artists)
+                if (role.isEmpty() || a.value("stats").toObject().contains(role))
+                    items << a;
+            return list(r, items, {{"name", "name"}});
+        }
         if (kind == "playlist" && parts.size() == 1) {
             if (r.method == "POST") {
                 const QJsonObject body = QJsonDocument::fromJson(r.body).object();
@@ -190,7 +309,8 @@ private:
             QList<QJsonObject> items;
             for (const Playlist &p : playlists)
                 items << QJsonObject{{"id", p.id},           {"name", p.name},         {"ownerName", user},
-                                     {"songCount", int(p.tracks.size())}, {"duration", 10.5}, {"public", false},
+                                     {"songCount", int(p.tracks.size())}, {"duration", 10.5}, {"public", p.isPublic},
+                                     {"comment", p.comment},
                                      {"createdAt", "2024-02-01T00:00:00Z"}, {"updatedAt", "2024-02-02T00:00:00Z"}};
             return list(r, items);
         }
@@ -203,10 +323,15 @@ private:
                 return FakeResponse::json("{}");
             }
             if (r.method == "PUT") {
+                // Every key sent is written; a null becomes the empty value.
                 const QJsonObject body = QJsonDocument::fromJson(r.body).object();
-                if (body.value("name").isString())
+                if (body.contains("name"))
                     p->name = body.value("name").toString();
-                return FakeResponse::json("{}");
+                if (body.contains("comment"))
+                    p->comment = body.value("comment").toString();
+                if (body.contains("public"))
+                    p->isPublic = body.value("public").toBool();
+                return FakeResponse::json(json(QJsonObject{{"id", p->id}}));
             }
         }
         if (parts.value(2) == "tracks") {
@@ -265,7 +390,7 @@ private:
             return subsonicOk({{"artistInfo",
                                 QJsonObject{{"biography", "A <b>band</b>."},
                                             {"similarArtist",
-                                             QJsonArray{QJsonObject{{"id", "ar-9"}, {"name", "9 Lives"}, {"albumCount", 2},
+                                             QJsonArray{QJsonObject{{"id", "ar-9"}, {"name", "9 Lives"},
                                                                     {"artistImageUrl", "http://img/9"}}}}}}});
         if (method == "getSimilarSongs" || method == "getTopSongs") {
             const QString key = method == "getSimilarSongs" ? "similarSongs" : "topSongs";
@@ -274,7 +399,7 @@ private:
             for (int i = 0; i < count && i < 2; ++i)
                 items.append(QJsonObject{{"id", QStringLiteral("s%1").arg(i + 1)}, {"title", "T"}, {"artist", "A"},
                                          {"coverArt", "mf-x"}, {"duration", 61}, {"played", "2024-05-01T10:00:00Z"},
-                                         {"rating", 4}});
+                                         {"userRating", 4}, {"contentType", "audio/flac"}, {"suffix", "flac"}});
             return subsonicOk({{key, QJsonObject{{"song", items}}}});
         }
         if (method == "stream")

@@ -76,6 +76,7 @@ private Q_SLOTS:
         QCOMPARE(fieldOf(logins[0], "enable_device_token"), QStringLiteral("yes"));
         QVERIFY(!fieldOf(logins[0], "device_name").isEmpty());
         QVERIFY(!AudioStationFakeServer::fields(logins[0]).hasQueryItem("otp_code"));
+        QCOMPARE(fieldOf(logins[0], "format"), QStringLiteral("sid"));
 
         QCOMPARE(rig.api->sessionId(), rig.fake.sessionId());
         QCOMPARE(rig.api->deviceId(), rig.fake.deviceId);
@@ -85,12 +86,18 @@ private Q_SLOTS:
         QCOMPARE(rig.env.savedLoginInfo.value("deviceId").toString(), rig.fake.deviceId);
         QCOMPARE(rig.env.savedLoginInfo.value("cookies").toString(), *rig.api->cookieText());
 
-        // Later requests use the table's paths without asking again, and carry the cookie.
+        // Later requests use the table's paths without asking again, and carry
+        // the session as "_sid" beside the cookie.
         QVERIFY(await(rig.api->getArtists()).ok());
+        QVERIFY(await(rig.api->createPlaylist(QStringLiteral("New"))).ok());
+        QCOMPARE(rig.fake.logins, 1);
         QCOMPARE(rig.fake.infoQueries, 1);
         const FakeRequest list = rig.fake.requestsFor("SYNO.AudioStation.Artist").last();
         QCOMPARE(list.path, QStringLiteral("/webapi/AudioStation/artist.cgi"));
         QVERIFY(list.header("cookie").contains("id=" + rig.fake.sessionId().toUtf8()));
+        QCOMPARE(list.queryValue("_sid"), rig.fake.sessionId());
+        QCOMPARE(fieldOf(rig.fake.requestsFor("SYNO.AudioStation.Playlist", "create").last(), "_sid"),
+                 rig.fake.sessionId());
         QVERIFY(rig.env.leakedSecrets({rig.fake.password, rig.fake.sessionId()}).isEmpty());
     }
 
@@ -150,16 +157,18 @@ private Q_SLOTS:
         QVERIFY(r.ok());
         QCOMPARE(*r, LoginResult::needOTP);
         QVERIFY(rig.env.logText().contains(QStringLiteral("登录失败: 需要用户提供二次验证码")));
-        QCOMPARE(rig.api->loginParameters().value("passwd"), rig.fake.otpToken);
+        QCOMPARE(rig.api->loginParameters().value("passwd"), rig.fake.password);
 
+        // The second step sends the password again, with the code.
         rig.api->configure(rig.fake.address().toString(), rig.fake.password, rig.fake.account,
                            {false, rig.fake.otpCode});
         r = await(rig.api->login());
         QVERIFY(r.ok());
         QCOMPARE(*r, LoginResult::success);
+        QCOMPARE(rig.fake.logins, 2);
         const FakeRequest second = rig.fake.http().requestsTo("/webapi/entry.cgi").last();
         QCOMPARE(fieldOf(second, "otp_code"), rig.fake.otpCode);
-        QCOMPARE(fieldOf(second, "passwd"), rig.fake.otpToken);
+        QCOMPARE(fieldOf(second, "passwd"), rig.fake.password);
 
         // Later logins (session expiry) go with the password and the device
         // the server now knows, not with the used code.
@@ -171,6 +180,38 @@ private Q_SLOTS:
         QCOMPARE(fieldOf(third, "passwd"), rig.fake.password);
         QCOMPARE(fieldOf(third, "device_id"), rig.fake.deviceId);
         QVERIFY(rig.env.leakedSecrets({rig.fake.otpToken, rig.fake.password}).isEmpty());
+    }
+
+    // A server that refuses the password with the code gets the token of
+    // the reply that asked for it, once.
+    void oneTimeCodeWithTheToken()
+    {
+        Rig rig;
+        rig.fake.otpRequired = true;
+        rig.fake.otpWantsToken = true;
+        rig.fake.deviceKey = QStringLiteral("device_id"); // as login version 7 names it
+        auto r = await(rig.api->login());
+        QVERIFY(r.ok());
+        QCOMPARE(*r, LoginResult::needOTP);
+        rig.api->configure(rig.fake.address().toString(), rig.fake.password, rig.fake.account,
+                           {false, rig.fake.otpCode});
+        r = await(rig.api->login());
+        QVERIFY(r.ok());
+        QCOMPARE(*r, LoginResult::success);
+        const auto steps = rig.fake.http().requestsTo("/webapi/entry.cgi");
+        QCOMPARE(steps.size(), 3);
+        QCOMPARE(fieldOf(steps[1], "passwd"), rig.fake.password);
+        QCOMPARE(fieldOf(steps[2], "passwd"), rig.fake.otpToken);
+        QCOMPARE(rig.api->deviceId(), rig.fake.deviceId);
+        QCOMPARE(rig.env.savedLoginInfo.value("deviceId").toString(), rig.fake.deviceId);
+
+        // A wrong code is not tried again with the token.
+        Rig wrong;
+        wrong.fake.otpRequired = true;
+        QCOMPARE(*await(wrong.api->login()), LoginResult::needOTP);
+        wrong.api->configure(wrong.fake.address().toString(), wrong.fake.password, wrong.fake.account, {false, "000000"});
+        QCOMPARE(*await(wrong.api->login()), LoginResult::failed);
+        QCOMPARE(wrong.fake.logins, 2);
     }
 
     void ensureLoggedIn()
@@ -226,7 +267,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("offset");
         QTest::addColumn<QString>("limit");
         QTest::newRow("second page") << 500 << 1000 << "500" << "500";
-        QTest::newRow("everything") << 0 << 0 << "0" << "";
+        QTest::newRow("everything") << 0 << 0 << "0" << "500"; // in explicit pages
         QTest::newRow("first two") << 0 << 2 << "0" << "2";
     }
     void songPages()
@@ -241,14 +282,51 @@ private Q_SLOTS:
         QVERIFY(songs.ok());
         const FakeRequest r = rig.fake.requestsFor("SYNO.AudioStation.Song", "list").last();
         QCOMPARE(r.queryValue("offset"), offset);
-        QCOMPARE(r.query.hasQueryItem("limit"), !limit.isEmpty());
         QCOMPARE(r.queryValue("limit"), limit);
-        QCOMPARE(r.queryValue("sort_by"), QStringLiteral("time"));
+        // "time" sorts albums only; the newest songs come in the server's order.
+        QVERIFY(!r.query.hasQueryItem("sort_by"));
+        QVERIFY(rig.fake.ignoredSorts.isEmpty());
         QCOMPARE(r.queryValue("additional"), QStringLiteral("song_tag,song_audio,song_rating"));
         if (start == 0 && !songs->isEmpty()) {
             QCOMPARE(songs->first().id, QStringLiteral("music_0"));
             QCOMPARE(songs->at(1).createTime, QDateTime(QDate(1970, 1, 1), QTime(0, 1)));
         }
+    }
+
+    // Lists asked for whole are read page by page up to the server's total;
+    // its own page without "limit" is shorter than the list.
+    void wholeListsArePaged()
+    {
+        Rig rig;
+        for (int i = 5; i < 1203; ++i)
+            rig.fake.songs << AudioStationFakeServer::songItem(QStringLiteral("music_%1").arg(i), QStringLiteral("Song %1").arg(i),
+                                                               QStringLiteral("Blue"), QStringLiteral("Beyond"), i);
+        for (int i = 0; i < 250; ++i) {
+            rig.fake.artists << AudioStationFakeServer::artistItem(QStringLiteral("Artist %1").arg(i));
+            rig.fake.albums << AudioStationFakeServer::albumItem(QStringLiteral("Album %1").arg(i), QStringLiteral("A"));
+        }
+        QVERIFY(rig.loggedIn());
+        auto songs = await(rig.api->getSongsPage(0, 0, AlbumListType::title));
+        QVERIFY(songs.ok());
+        QCOMPARE(songs->size(), 1203);
+        QCOMPARE(songs->last().id, QStringLiteral("music_1202"));
+        QCOMPARE(songs->last().createTime, QDateTime(QDate(1970, 1, 1), QTime(0, 0)).addSecs(1202 * 60));
+        QStringList offsets;
+        for (const FakeRequest &r : rig.fake.requestsFor("SYNO.AudioStation.Song", "list"))
+            offsets << r.queryValue("offset") + '+' + r.queryValue("limit");
+        QCOMPARE(offsets, (QStringList{"0+500", "500+500", "1000+500"}));
+        auto rest = await(rig.api->getSongsPage(1200, 0, AlbumListType::title));
+        QVERIFY(rest.ok());
+        QCOMPARE(rest->size(), 3);
+
+        auto artists = await(rig.api->getArtists());
+        QVERIFY(artists.ok());
+        QCOMPARE(artists->size(), 253);
+        QCOMPARE(artists->last().id, QStringLiteral("Artist 249 252"));
+        auto albums = await(rig.api->getAlbumsPage(0, 0, AlbumListType::recentAdd));
+        QVERIFY(albums.ok());
+        QCOMPARE(albums->size(), 252);
+        QVERIFY(rig.fake.ignoredSorts.isEmpty());
     }
 
     void songPositionsAcrossPages()
@@ -294,7 +372,7 @@ private Q_SLOTS:
         auto all = await(rig.api->getAlbumsPage(0, 0, AlbumListType::recentAdd));
         QVERIFY(all.ok());
         QCOMPARE(all->size(), 2);
-        QVERIFY(!rig.fake.requestsFor("SYNO.AudioStation.Album").last().query.hasQueryItem("limit"));
+        QCOMPARE(rig.fake.requestsFor("SYNO.AudioStation.Album").last().queryValue("limit"), QStringLiteral("500"));
     }
 
     void artists()
@@ -310,7 +388,8 @@ private Q_SLOTS:
         QCOMPARE(artists->at(2).name, QStringLiteral("[Unknown]"));
         QCOMPARE(artists->at(2).indexType, QStringLiteral("#"));
         const FakeRequest r = rig.fake.requestsFor("SYNO.AudioStation.Artist").last();
-        QVERIFY(!r.query.hasQueryItem("limit"));
+        QCOMPARE(r.queryValue("offset"), QStringLiteral("0"));
+        QCOMPARE(r.queryValue("limit"), QStringLiteral("500"));
         QCOMPARE(r.queryValue("sort_by"), QStringLiteral("name"));
     }
 

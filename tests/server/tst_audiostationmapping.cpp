@@ -92,6 +92,26 @@ private Q_SLOTS:
         QCOMPARE(r->createTime, QDateTime(QDate(1970, 1, 1), QTime(0, 0)));
     }
 
+    // Audio numbers the record cannot hold are left at their defaults.
+    void audioNumbersOutOfRange_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::newRow("file size") << R"({"id":"1","additional":{"song_audio":{"filesize":-1e30,"duration":60}}})";
+        QTest::newRow("duration") << R"({"id":"1","additional":{"song_audio":{"filesize":5,"duration":1e12}}})";
+        QTest::newRow("bit rate") << R"({"id":"1","additional":{"song_audio":{"filesize":5,"bitrate":1e300}}})";
+        QTest::newRow("bit rate past kbit/s") << R"({"id":"1","additional":{"song_audio":{"bitrate":9e18}}})";
+    }
+    void audioNumbersOutOfRange()
+    {
+        QFETCH(QString, json);
+        const auto r = songFromElement(parse(json), 0);
+        QVERIFY(r.ok());
+        const QJsonObject audio = parse(json).value("additional").toObject().value("song_audio").toObject();
+        QCOMPARE(r->size, qint64(audio.value("filesize").toDouble() == 5 ? 5 : 0));
+        QCOMPARE(r->duration, audio.value("duration").toDouble() == 60 ? 60 : 0);
+        QCOMPARE(r->bitRate, 0);
+    }
+
     void createTimes()
     {
         QCOMPARE(songCreateTime(499), QDateTime(QDate(1970, 1, 1), QTime(8, 19)));

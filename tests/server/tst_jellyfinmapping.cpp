@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#include <limits>
+
 using namespace lumora;
 using namespace lumora::mediabrowser;
 
@@ -35,6 +37,9 @@ private Q_SLOTS:
         QTest::newRow("just past") << qint64(10'000'001) << 2;
         QTest::newRow("negative") << qint64(-5) << 0;
         QTest::newRow("long") << qint64(36'000'000'000'000) << 3'600'000;
+        // Too long for the record: unset, not a wrapped or overflowed sum.
+        QTest::newRow("near 2^63") << std::numeric_limits<qint64>::max() - 5 << 0;
+        QTest::newRow("past int seconds") << qint64(21'474'836'480'000'000) << 0;
     }
     void units()
     {
@@ -49,6 +54,35 @@ private Q_SLOTS:
         QCOMPARE(bitRateToKbps(320000), 320);
         QCOMPARE(bitRateToKbps(320001), 321);
         QCOMPARE(bitRateToKbps(999), 1);
+        QCOMPARE(bitRateToKbps(std::numeric_limits<qint64>::max()), 0);
+        QCOMPARE(bitRateToKbps(std::numeric_limits<qint64>::max() - 500), 0);
+    }
+
+    // Numbers from the server that a record field cannot hold leave that
+    // field at its default; the song itself still reads.
+    void numbersBeyondTheRecord_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("ticks past 2^63") << QByteArray(R"({"Id":"s","RunTimeTicks":1e19,"IndexNumber":3})");
+        QTest::newRow("ticks near 2^63") << QByteArray(R"({"Id":"s","RunTimeTicks":9223372036854775000,"IndexNumber":3})");
+        QTest::newRow("bit rate past 2^63")
+            << QByteArray(R"({"Id":"s","IndexNumber":3,"MediaSources":[{"Id":"m","Bitrate":-1e300,"Size":1e20}]})");
+        QTest::newRow("bit rate near 2^63")
+            << QByteArray(R"({"Id":"s","IndexNumber":3,"MediaSources":[{"Id":"m","Bitrate":9223372036854775807}]})");
+        QTest::newRow("track and year past int")
+            << QByteArray(R"({"Id":"s","IndexNumber":3,"ParentIndexNumber":4294967297,"ProductionYear":-3e9})");
+    }
+    void numbersBeyondTheRecord()
+    {
+        QFETCH(QByteArray, json);
+        const Result<Song> r = songFromItem(QJsonDocument::fromJson(json).object(), fixedNow);
+        QVERIFY2(r.ok(), qPrintable(r.ok() ? QString() : r.failure().message));
+        QCOMPARE(r->track, 3);
+        QCOMPARE(r->duration, 0);
+        QCOMPARE(r->bitRate, 0);
+        QCOMPARE(r->size, qint64(0));
+        QCOMPARE(r->discNumber, 1);
+        QCOMPARE(r->year, 1970);
     }
 
     void fullSong()

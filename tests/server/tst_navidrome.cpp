@@ -8,6 +8,8 @@
 #include "support/RecordIds.h"
 #include "support/FakeClock.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 using namespace lumora;
@@ -25,9 +27,9 @@ private:
     std::unique_ptr<NavidromeApi> api;
     QStringList secrets;
 
-    std::unique_ptr<NavidromeApi> makeApi(const QString &password)
+    std::unique_ptr<NavidromeApi> makeApi(const QString &password, QVariantMap stored = {})
     {
-        ServerApiContext c = env->context();
+        ServerApiContext c = env->context(std::move(stored));
         c.clock = clock.get();
         auto a = std::make_unique<NavidromeApi>(c);
         a->configure(http->baseUrl().toString(), password, nd->user);
@@ -77,9 +79,32 @@ private Q_SLOTS:
         QCOMPARE(env->savedLoginInfo, info);
         QVERIFY(!info.values().contains(nd->password));
         QCOMPARE(api->requestHeaders().value("x-nd-authorization"), QStringLiteral("Bearer ") + nd->bearer);
-        QCOMPARE(api->requestHeaders().value("x-nd-client-unique-id"), nd->clientId);
+        // The install's own id, not the user's: two installs of one user are two clients.
+        const QString clientId = api->requestHeaders().value("x-nd-client-unique-id");
+        QVERIFY(!clientId.isEmpty());
+        QVERIFY(clientId != nd->clientId);
+        QCOMPARE(info.value("clientUniqueId").toString(), clientId);
         QCOMPARE(api->sessionExpiry(), clock->now().addSecs(30 * 60));
         QVERIFY(env->logText().contains(QStringLiteral("x-nd-authorization: ***")));
+    }
+
+    // One id per profile: kept across runs and across a forced new login,
+    // another in another profile.
+    void clientIdIsMadeOncePerProfile()
+    {
+        loggedIn();
+        const QString first = api->requestHeaders().value("x-nd-client-unique-id");
+        auto again = makeApi(nd->password, env->savedLoginInfo);
+        QVERIFY(await(again->login()).ok());
+        QCOMPARE(again->requestHeaders().value("x-nd-client-unique-id"), first);
+        again->configure(http->baseUrl().toString(), nd->password, nd->user, ConfigureOptions{true});
+        QVERIFY(!again->loginInfo().contains("t"));
+        QVERIFY(await(again->login()).ok());
+        QCOMPARE(again->requestHeaders().value("x-nd-client-unique-id"), first);
+        QCOMPARE(again->loginInfo().value("t").toString(), nd->subsonicToken());
+        auto other = makeApi(nd->password);
+        QVERIFY(await(other->login()).ok());
+        QVERIFY(other->requestHeaders().value("x-nd-client-unique-id") != first);
     }
 
     void loginWithWrongPassword()
@@ -88,7 +113,8 @@ private Q_SLOTS:
         auto r = await(wrong->login());
         QVERIFY(r.ok());
         QCOMPARE(r.value(), LoginResult::failed);
-        QVERIFY(wrong->loginInfo().isEmpty());
+        // Nothing of a session is kept; only the install's own client id.
+        QCOMPARE(wrong->loginInfo().keys(), QStringList{"clientUniqueId"});
     }
 
     void loginReplyWithWrongContentType()
@@ -99,7 +125,7 @@ private Q_SLOTS:
         QCOMPARE(r.failure().kind, FailureKind::Malformed);
         QVERIFY(r.failure().message.contains(QStringLiteral("CUU0001")));
         QVERIFY(!api->session().has_value());
-        QVERIFY(api->loginInfo().isEmpty());
+        QCOMPARE(api->loginInfo().keys(), QStringList{"clientUniqueId"});
         QVERIFY(env->logText().contains(QStringLiteral("返回信息解析失败")));
     }
 
@@ -117,6 +143,35 @@ private Q_SLOTS:
         clock->advance(31min);
         QVERIFY(await(api->ensureLoggedIn(PingOptions{{}, true})).ok());
         QCOMPARE(http->requestsTo("/auth/login").size(), 2);
+        // The keepalive route wants the bearer token like every other.
+        auto fresh = makeApi(nd->password);
+        QVERIFY(!await(fresh->ensureLoggedIn(PingOptions{{}, true})).ok());
+    }
+
+    // Each answer carries a token with a later expiry; the newest one keeps a
+    // short session alive, and a lapsed one leads to one new login.
+    void sessionTokenIsRefreshed()
+    {
+        nd->sessionTimeout = 60;
+        loggedIn();
+        for (int i = 0; i < 3; ++i) {
+            nd->now += 40;
+            QVERIFY2(await(api->getSongsPage(0, 1, AlbumListType::title)).ok(), "the refreshed token was not kept");
+        }
+        QCOMPARE(http->requestsTo("/auth/login").size(), 1);
+        QVERIFY(api->requestHeaders().value("x-nd-authorization").startsWith(QStringLiteral("Bearer ") + nd->bearer + "-r"));
+        nd->now += 120; // idle past the time-out
+        auto songs = await(api->getSongsPage(0, 2, AlbumListType::title));
+        QVERIFY(songs.ok());
+        QCOMPARE(songs->size(), 2);
+        QCOMPARE(http->requestsTo("/auth/login").size(), 2);
+        // Wrong credentials now: one login, then the failure stands.
+        nd->now += 120;
+        nd->password = QStringLiteral("changed");
+        auto refused = await(api->getSongsPage(0, 2, AlbumListType::title));
+        QVERIFY(!refused.ok());
+        QCOMPARE(refused.failure().code, 401);
+        QCOMPARE(http->requestsTo("/auth/login").size(), 3);
     }
 
     void serverStatusTakesTheCountFromThePagingHeader()
@@ -125,7 +180,7 @@ private Q_SLOTS:
         auto status = await(api->getServerStatus());
         QVERIFY(status.ok());
         QCOMPARE(status->type, QStringLiteral("navidrome"));
-        QCOMPARE(status->serverVersion, QStringLiteral("0.53.0"));
+        QCOMPARE(status->serverVersion, QStringLiteral("0.55.0"));
         QCOMPARE(status->scanStatus.folderCount, 4);
         QCOMPARE(status->scanStatus.count, int(nd->songs.size())); // X-Total-Count, not the 999 of the scan
         const FakeRequest songRequest = http->requestsTo("/api/song").last();
@@ -156,6 +211,7 @@ private Q_SLOTS:
         QCOMPARE(first->at(1).year, 1970);
         QCOMPARE(alpha.trackGain, -6.5);
         QCOMPARE(alpha.type, QStringLiteral("navidrome"));
+        QCOMPARE(alpha.contentType, QStringLiteral("audio/flac")); // from the suffix; the server sends none
         QCOMPARE(alpha.createTime->toUTC(), QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 123), Qt::UTC));
         QCOMPARE(alpha.lyric, QStringLiteral("[01:01.500] first line\n[02:03.004] later\nno time\n"));
         QCOMPARE(second->at(0).lyric, QStringLiteral("plain lyric, not JSON"));
@@ -172,26 +228,63 @@ private Q_SLOTS:
         QVERIFY(env->logText().contains(QStringLiteral("歌曲列表获取失败：")));
     }
 
+    // Every album list is asked for by a sort the server maps, so its pages
+    // come in that order.
+    void albumListsAreSortedByTheServer_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("by name") << int(AlbumListType::title) << QStringList{"叶惠美", "Third", "First"};
+        QTest::newRow("newest") << int(AlbumListType::recentAdd) << QStringList{"Third", "First", "叶惠美"};
+        QTest::newRow("random") << int(AlbumListType::random) << QStringList{};
+    }
+    void albumListsAreSortedByTheServer()
+    {
+        QFETCH(int, type);
+        QFETCH(QStringList, titles);
+        loggedIn();
+        auto albums = await(api->getAlbumsPage(0, 10, AlbumListType(type)));
+        QVERIFY(albums.ok());
+        QCOMPARE(albums->size(), 3);
+        QVERIFY2(nd->ignoredSorts.isEmpty(), qPrintable("the server ignored _sort=" + nd->ignoredSorts.join(',')));
+        if (!titles.isEmpty()) {
+            QStringList got;
+            for (const Album &a : std::as_const(*albums))
+                got << a.title;
+            QCOMPARE(got, titles);
+        }
+        QCOMPARE(http->requestsTo("/api/album").last().queryValue("_order"), QStringLiteral("DESC"));
+    }
+
     void albumsArtistsAndPlaylists()
     {
         loggedIn();
         auto albums = await(api->getAlbumsPage(0, 10, AlbumListType::title));
         QVERIFY(albums.ok());
-        QCOMPARE(albums->size(), 2);
-        QCOMPARE(albums->at(0).title, QStringLiteral("First"));
-        QCOMPARE(albums->at(0).duration, 182);
-        QCOMPARE(albums->at(0).year, 2001);
-        QCOMPARE(albums->at(0).coverArtId, QStringLiteral("al-First"));
-        QCOMPARE(http->requestsTo("/api/album").last().queryValue("_order"), QStringLiteral("DESC"));
-        QCOMPARE(http->requestsTo("/api/album").last().queryValue("_sort"), QStringLiteral("title"));
+        QCOMPARE(albums->size(), 3);
+        const Album &first = albums->at(2);
+        QCOMPARE(first.title, QStringLiteral("First"));
+        QCOMPARE(first.duration, 182);
+        QCOMPARE(first.year, 2001);
+        QCOMPARE(first.coverArtId, QStringLiteral("al-First"));
+        // A 0.55 album names only its album artist.
+        QCOMPARE(first.artist, QStringLiteral("Art One"));
+        QCOMPARE(first.artistId, QStringLiteral("ar-Art One"));
+        QCOMPARE(first.albumArtist, QStringLiteral("Art One"));
 
+        // Album artists and artists, each once; not those credited only as composers.
         auto artists = await(api->getArtists());
         QVERIFY(artists.ok());
-        QCOMPARE(artists->size(), 3);
+        QCOMPARE(idsOf(artists.value()), (QStringList{"ar-Art One", "ar-周杰伦", "ar-9"}));
         QCOMPARE(artists->at(0).indexType, QStringLiteral("A"));
         QCOMPARE(artists->at(0).size, 2468.0);
+        QCOMPARE(artists->at(0).artistImageUrl, QStringLiteral("http://img/art-one-large"));
         QCOMPARE(artists->at(1).indexType, QStringLiteral("Z"));
         QCOMPARE(artists->at(2).indexType, QStringLiteral("#"));
+        QStringList roles;
+        for (const FakeRequest &r : http->requestsTo("/api/artist"))
+            roles << r.queryValue("role");
+        QCOMPARE(roles, (QStringList{"albumartist", "artist"}));
 
         auto lists = await(api->getPlaylists());
         QVERIFY(lists.ok());
@@ -260,6 +353,7 @@ private Q_SLOTS:
         QCOMPARE(nd->playlistById("pl-1")->tracks, (QStringList{"s1", "s2", "s3", "s4", "s5"}));
         QVERIFY(await(api->updatePlaylist(id.value(), PlaylistUpdate::rename(QStringLiteral("Renamed")))).ok());
         QCOMPARE(nd->playlistById("pl-1")->name, QStringLiteral("Renamed"));
+        QVERIFY(!nd->playlistById("pl-1")->isPublic);
         http->clearRequests();
         QVERIFY(await(api->updatePlaylist(id.value(), PlaylistUpdate::remove({"0", "4"}))).ok());
         const auto removals = http->requestsTo("/api/playlist/pl-1/tracks");
@@ -270,6 +364,24 @@ private Q_SLOTS:
         QVERIFY(await(api->deletePlaylist(id.value())).ok());
         QVERIFY(!nd->playlistById("pl-1"));
         QVERIFY(env->logText().contains(QStringLiteral("歌单删除成功，id：pl-1")));
+    }
+
+    // A rename changes the name only; the server would write any other key
+    // sent, null included. An update with nothing in it sends nothing.
+    void renameKeepsCommentAndPublicFlag()
+    {
+        loggedIn();
+        QVERIFY(await(api->updatePlaylist(QStringLiteral("pl-0"), PlaylistUpdate::rename(QStringLiteral("Holiday")))).ok());
+        const FakeNavidrome::Playlist *p = nd->playlistById("pl-0");
+        QCOMPARE(p->name, QStringLiteral("Holiday"));
+        QCOMPARE(p->comment, QStringLiteral("road trip"));
+        QVERIFY(p->isPublic);
+        const FakeRequest put = http->requestsTo("/api/playlist/pl-0").last();
+        QCOMPARE(QJsonDocument::fromJson(put.body).object(), (QJsonObject{{"name", "Holiday"}}));
+        http->clearRequests();
+        QVERIFY(await(api->updatePlaylist(QStringLiteral("pl-0"), PlaylistUpdate{})).ok());
+        QVERIFY(http->requestsTo("/api/playlist/pl-0").isEmpty());
+        QCOMPARE(nd->playlistById("pl-0")->name, QStringLiteral("Holiday"));
     }
 
     // Both halves of an update that adds and removes are made, and a failed
@@ -298,7 +410,7 @@ private Q_SLOTS:
         QCOMPARE(info->value().artist.biography, QStringLiteral("A <b>band</b>."));
         QCOMPARE(info->value().similarArtists.size(), 1);
         QCOMPARE(info->value().similarArtists.first().name, QStringLiteral("9 Lives"));
-        QCOMPARE(info->value().similarArtists.first().albumCount, 2);
+        QCOMPARE(info->value().similarArtists.first().artistImageUrl, QStringLiteral("http://img/9"));
 
         auto similar = await(api->getSimilarSongs(QStringLiteral("s1"), 1));
         QVERIFY(similar.ok());
@@ -306,7 +418,8 @@ private Q_SLOTS:
         QCOMPARE(similar->first().coverArtId, QStringLiteral("mf-x"));
         QCOMPARE(similar->first().discNumber, std::nullopt);
         QCOMPARE(similar->first().track, 1);
-        QCOMPARE(similar->first().rating, 4);
+        QCOMPARE(similar->first().rating, 4); // "userRating"
+        QCOMPARE(similar->first().contentType, QStringLiteral("audio/flac"));
         QVERIFY(similar->first().lastPlayTime.has_value());
         auto top = await(api->getTopSongs(QStringLiteral("Art One"), 30));
         QVERIFY(top.ok());

@@ -36,6 +36,7 @@ private Q_SLOTS:
             << "[00:01.000] a\n";
         QTest::newRow("not json is kept") << "[00:01.00]already lrc" << "[00:01.00]already lrc";
         QTest::newRow("json object is kept") << "{\"a\":1}" << "{\"a\":1}";
+        QTest::newRow("start beyond any time") << "[{\"line\":[{\"start\":1e300,\"value\":\"far\"}]}]" << "far\n";
     }
     void structuredLyrics()
     {
@@ -88,6 +89,66 @@ private Q_SLOTS:
         QCOMPARE(s->trackGain, 0.0);
         QCOMPARE(s->year, 1970);
         QCOMPARE(s->type, QStringLiteral("navidrome"));
+    }
+
+    // Numbers a record cannot hold are left unset (their defaults), never cast.
+    void numbersOutOfRange_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("bit rate") << QByteArray("{\"id\":\"1\",\"bitRate\":1e20,\"duration\":61}");
+        QTest::newRow("duration") << QByteArray("{\"id\":\"1\",\"bitRate\":320,\"duration\":1e300}");
+        QTest::newRow("size") << QByteArray("{\"id\":\"1\",\"size\":-1e30,\"duration\":61}");
+        QTest::newRow("year and track") << QByteArray("{\"id\":\"1\",\"year\":3e9,\"trackNumber\":-3e9}");
+    }
+    void numbersOutOfRange()
+    {
+        QFETCH(QByteArray, json);
+        auto s = NavidromeParser::song(obj(json));
+        QVERIFY(s.ok());
+        const QJsonObject o = obj(json);
+        QCOMPARE(s->bitRate, o.value("bitRate").toDouble() == 320 ? 320 : 0);
+        QCOMPARE(s->duration, o.value("duration").toDouble() == 61 ? 61 : 0);
+        QCOMPARE(s->size, qint64(0));
+        QCOMPARE(s->year, 1970);
+        QVERIFY(!s->track.has_value() || o.value("trackNumber").isUndefined());
+        auto similar = NavidromeParser::subsonicSong(obj(json), kNow);
+        QVERIFY(similar.ok());
+        QCOMPARE(similar->size, qint64(0));
+    }
+
+    // The native song has no content type; it follows from the suffix.
+    void contentTypeFromSuffix()
+    {
+        auto flac = NavidromeParser::song(obj("{\"id\":\"1\",\"suffix\":\"FLAC\",\"contentType\":\"x/ignored\"}"));
+        QVERIFY(flac.ok());
+        QCOMPARE(flac->contentType, QStringLiteral("audio/flac"));
+        auto odd = NavidromeParser::song(obj("{\"id\":\"1\",\"suffix\":\"xyz\"}"));
+        QVERIFY(odd.ok());
+        QCOMPARE(odd->contentType, std::nullopt);
+    }
+
+    // From 0.55 on an album names only its album artist.
+    void albumArtists_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("artist");
+        QTest::addColumn<QString>("artistId");
+        QTest::newRow("0.55") << QByteArray("{\"id\":\"a\",\"albumArtist\":\"AA\",\"albumArtistId\":\"aa\"}")
+                              << "AA" << "aa";
+        QTest::newRow("older") << QByteArray("{\"id\":\"a\",\"artist\":\"R\",\"artistId\":\"r\"}") << "R" << "r";
+        QTest::newRow("both") << QByteArray("{\"id\":\"a\",\"artist\":\"R\",\"artistId\":\"r\",\"albumArtist\":\"AA\","
+                                            "\"albumArtistId\":\"aa\"}")
+                              << "AA" << "aa";
+    }
+    void albumArtists()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, artist);
+        QFETCH(QString, artistId);
+        auto album = NavidromeParser::album(obj(json), kNow);
+        QVERIFY(album.ok());
+        QCOMPARE(album->artist, artist);
+        QCOMPARE(album->artistId, artistId);
     }
 
     void listFailsAsAWhole()

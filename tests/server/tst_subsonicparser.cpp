@@ -158,6 +158,26 @@ private Q_SLOTS:
         QVERIFY(s.failure().message.contains(QStringLiteral("CUU0001")));
     }
 
+    // Whole numbers too big for the record keep their defaults instead of
+    // wrapping (4294967541 would read as 245).
+    void numbersBeyondTheRecord()
+    {
+        auto s = SubsonicParser::song(element("<song id=\"1\" duration=\"4294967541\" track=\"-4294967295\" "
+                                              "size=\"4294967541\" year=\"99999999999\"/>"),
+                                      kNow);
+        QVERIFY(s.ok());
+        QCOMPARE(s->duration, 0);
+        QCOMPARE(s->track, 1);
+        QCOMPARE(s->year, 1970);
+        QCOMPARE(s->size, 4294967541LL);
+        // Digits beyond 64 bits: the default, not a failed song.
+        auto huge = SubsonicParser::song(element("<song id=\"1\" size=\"99999999999999999999\" bitRate=\"-99999999999999999999\"/>"), kNow);
+        QVERIFY(huge.ok());
+        QCOMPARE(huge->size, 0LL);
+        QCOMPARE(huge->bitRate, 0);
+        QVERIFY(!SubsonicParser::song(element("<song id=\"1\" size=\"12ab\"/>"), kNow).ok());
+    }
+
     // One unreadable record fails the list: no half-read answer.
     void oneBadSongFailsTheList()
     {

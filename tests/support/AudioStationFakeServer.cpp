@@ -141,17 +141,19 @@ QJsonObject AudioStationFakeServer::artistItem(const QString &name)
     return QJsonObject{{QStringLiteral("name"), name}};
 }
 
-bool AudioStationFakeServer::sessionValid(const FakeRequest &request, const QUrlQuery &f) const
+bool AudioStationFakeServer::sessionValid(const QUrlQuery &f) const
 {
-    if (m_sid.isEmpty())
-        return false;
-    if (value(f, QStringLiteral("_sid")) == m_sid)
-        return true;
-    const QList<QByteArray> cookies = request.header("cookie").split(';');
-    for (const QByteArray &c : cookies)
-        if (c.trimmed() == "id=" + m_sid.toUtf8())
-            return true;
-    return false;
+    return !m_sid.isEmpty() && value(f, QStringLiteral("_sid")) == m_sid;
+}
+
+QJsonArray AudioStationFakeServer::page(const QList<QJsonObject> &items, const QUrlQuery &f, const QStringList &sorts)
+{
+    const QString sort = value(f, QStringLiteral("sort_by"));
+    if (!sort.isEmpty() && !sorts.contains(sort))
+        ignoredSorts << sort;
+    if (f.hasQueryItem(QStringLiteral("limit")))
+        return slice(items, f);
+    return slice(items, f, defaultPage);
 }
 
 FakeResponse AudioStationFakeServer::dispatch(const FakeRequest &request)
@@ -172,7 +174,7 @@ FakeResponse AudioStationFakeServer::dispatch(const FakeRequest &request)
     }
     if (api == QLatin1String("SYNO.API.Auth"))
         return login(f);
-    if (!sessionValid(request, f))
+    if (!sessionValid(f))
         return error(119);
 
     const QString method = value(f, QStringLiteral("method"));
@@ -181,15 +183,21 @@ FakeResponse AudioStationFakeServer::dispatch(const FakeRequest &request)
     if (api == QLatin1String("SYNO.AudioStation.Song"))
         return songApi(f);
     if (api == QLatin1String("SYNO.AudioStation.Album") && method == QLatin1String("list"))
-        return ok(QJsonObject{{QStringLiteral("albums"), slice(albums, f)}, {QStringLiteral("total"), int(albums.size())}});
+        return ok(QJsonObject{{QStringLiteral("albums"), page(albums, f, {"name", "album_artist", "year", "time"})},
+                              {QStringLiteral("offset"), value(f, QStringLiteral("offset")).toInt()},
+                              {QStringLiteral("total"), int(albums.size())}});
     if (api == QLatin1String("SYNO.AudioStation.Artist") && method == QLatin1String("list"))
-        return ok(QJsonObject{{QStringLiteral("artists"), slice(artists, f)}, {QStringLiteral("total"), int(artists.size())}});
+        return ok(QJsonObject{{QStringLiteral("artists"), page(artists, f, {"name"})},
+                              {QStringLiteral("offset"), value(f, QStringLiteral("offset")).toInt()},
+                              {QStringLiteral("total"), int(artists.size())}});
     if (api == QLatin1String("SYNO.AudioStation.Playlist"))
         return playlistApi(f);
     if (api == QLatin1String("SYNO.AudioStation.Lyrics") && method == QLatin1String("getlyrics"))
         return ok(QJsonObject{{QStringLiteral("lyrics"), lyrics.value(value(f, QStringLiteral("id")))}});
     if (api == QLatin1String("SYNO.AudioStation.LyricsSearch") && method == QLatin1String("searchlyrics"))
-        return ok(QJsonObject{{QStringLiteral("lyrics"), lyricSearchResults}});
+        return ok(QJsonObject{{QStringLiteral("lyrics"), lyricSearchResults},
+                              {QStringLiteral("offset"), 0},
+                              {QStringLiteral("total"), int(lyricSearchResults.size())}});
     return error(103); // method does not exist
 }
 
@@ -207,7 +215,11 @@ FakeResponse AudioStationFakeServer::login(const QUrlQuery &f)
                                            QJsonObject{{QStringLiteral("token"), otpToken},
                                                        {QStringLiteral("types"), QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("otp")}}}}}}});
         }
-        if (value(f, QStringLiteral("otp_code")) != otpCode || value(f, QStringLiteral("passwd")) != otpToken)
+        // Synology's second step: the password again, with the code.
+        const QString wanted = otpWantsToken ? otpToken : password;
+        if (value(f, QStringLiteral("passwd")) != wanted)
+            return error(400);
+        if (value(f, QStringLiteral("otp_code")) != otpCode)
             return error(404);
     } else if (value(f, QStringLiteral("passwd")) != password) {
         return error(400);
@@ -215,10 +227,10 @@ FakeResponse AudioStationFakeServer::login(const QUrlQuery &f)
     m_sid = QStringLiteral("sid-%1").arg(m_nextId++);
     QJsonObject data{{QStringLiteral("sid"), m_sid}, {QStringLiteral("is_portal_port"), false}};
     if (value(f, QStringLiteral("enable_device_token")) == QLatin1String("yes"))
-        data.insert(QStringLiteral("did"), deviceId);
+        data.insert(deviceKey, deviceId);
     FakeResponse r = ok(data);
     r.header("Set-Cookie", "id=" + m_sid.toUtf8() + "; path=/; HttpOnly");
-    if (data.contains(QStringLiteral("did")))
+    if (data.contains(deviceKey))
         r.header("Set-Cookie", "did=" + deviceId.toUtf8() + "; expires=Fri, 31 Dec 2027 00:00:00 GMT; path=/");
     return r;
 }
@@ -227,7 +239,10 @@ FakeResponse AudioStationFakeServer::songApi(const QUrlQuery &f)
 {
     const QString method = value(f, QStringLiteral("method"));
     if (method == QLatin1String("list"))
-        return ok(QJsonObject{{QStringLiteral("songs"), slice(songs, f)}, {QStringLiteral("total"), int(songs.size())},
+        return ok(QJsonObject{{QStringLiteral("songs"),
+                               page(songs, f, {"title", "album", "artist", "album_artist", "year", "track", "random",
+                                               "song_rating"})},
+                              {QStringLiteral("total"), int(songs.size())},
                               {QStringLiteral("offset"), value(f, QStringLiteral("offset")).toInt()}});
     if (method == QLatin1String("getinfo")) {
         const QString id = value(f, QStringLiteral("id"));

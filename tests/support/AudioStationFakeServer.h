@@ -8,14 +8,18 @@
 
 namespace lumora::test {
 
-// A loopback stand-in for a Synology AudioStation server. It answers
+// A loopback stand-in for a Synology AudioStation server, answering as
+// Synology's web API guide and the public clients (SynologyDotNet,
+// synology-api, py-synologydsm-api, DS-audio's web calls) show. It answers
 // "query.cgi" with its API table (paths that are not the obvious ones, so a
 // client must read the table), logs in through "SYNO.API.Auth" with a
-// session id and cookies, can ask for a one-time code (403 with a token,
-// then success when the second try carries the code and the token), and
-// serves songs, albums, artists and playlists from its library, reading
-// playlist songs in pages of at most 500. A request without the current
-// session (cookie "id=" or "_sid") gets error 119.
+// session id and cookies, can ask for a one-time code (403 with a token;
+// the second step re-sends the password with "otp_code"), and serves songs,
+// albums, artists and playlists from its library. A list without "limit"
+// gives the server's own default page (`defaultPage`), playlist songs come
+// in pages of at most 500, an unknown "sort_by" is ignored (and noted in
+// `ignoredSorts`). A library call without the current session as "_sid"
+// gets error 119; the cookie alone does not do.
 class AudioStationFakeServer : public QObject {
     Q_OBJECT
 public:
@@ -47,6 +51,8 @@ public:
     QString otpToken = QStringLiteral("otp-token-7");
     QString deviceId = QStringLiteral("did-abc");   // given out at a login with "enable_device_token"
     bool trustDevice = true;                        // a known device_id skips the code
+    bool otpWantsToken = false;                     // the second step wants the token, not the password
+    QString deviceKey = QStringLiteral("did");      // "device_id" in the replies of login version 7
     bool loginBroken = false;                       // every login answers error 400
     int logins = 0;
     int infoQueries = 0;
@@ -55,6 +61,8 @@ public:
 
     int pingStatus = 200;
     int maxPlaylistPage = 500;
+    int defaultPage = 100;         // a list asked for without "limit"
+    QStringList ignoredSorts;
     int failPlaylistPageAt = -1;   // the playlist page at this offset answers HTTP 500
 
     // Library, in the server's JSON form.
@@ -76,7 +84,8 @@ private:
     FakeResponse login(const QUrlQuery &f);
     FakeResponse songApi(const QUrlQuery &f);
     FakeResponse playlistApi(const QUrlQuery &f);
-    bool sessionValid(const FakeRequest &request, const QUrlQuery &f) const;
+    bool sessionValid(const QUrlQuery &f) const;
+    QJsonArray page(const QList<QJsonObject> &items, const QUrlQuery &f, const QStringList &sorts);
 
     FakeHttpServer m_http;
     QString m_sid;

@@ -1,5 +1,7 @@
 #include "core/settings/JsonFields.h"
 
+#include "core/CheckedNumber.h"
+
 #include <QJsonArray>
 
 #include <cmath>
@@ -42,12 +44,20 @@ std::optional<double> JsonFields::wholeNumber(const QString &key, const char *wh
         return std::nullopt;
     const QJsonValue v = m_json.value(key);
     const double d = v.toDouble();
-    // 2^63 itself does not fit; everything below it does.
-    if (!v.isDouble() || !std::isfinite(d) || std::trunc(d) != d || std::fabs(d) >= 9.2233720368547758e18) {
+    if (!v.isDouble() || !std::isfinite(d) || std::trunc(d) != d) {
         fail(key, QString::fromUtf8(what));
         return std::nullopt;
     }
     return d;
+}
+
+std::optional<qint64> JsonFields::exactWhole(const QString &key, double whole) const
+{
+    // Whole numbers beyond 2^53 are kept exactly by the JSON reader as
+    // integers; the double only decides whether one fits at all.
+    if (!checked::truncated<qint64>(whole))
+        return std::nullopt;
+    return m_json.value(key).toInteger(qint64(whole));
 }
 
 int JsonFields::integer(const QString &key, int keyDefault)
@@ -55,11 +65,12 @@ int JsonFields::integer(const QString &key, int keyDefault)
     const auto d = wholeNumber(key, "不是整数");
     if (!d)
         return keyDefault;
-    if (*d < std::numeric_limits<int>::min() || *d > std::numeric_limits<int>::max()) {
+    const auto value = checked::truncated<int>(*d);
+    if (!value) {
         fail(key, QStringLiteral("超出整数范围"));
         return keyDefault;
     }
-    return int(*d);
+    return *value;
 }
 
 std::optional<qint64> JsonFields::optionalInteger64(const QString &key)
@@ -67,7 +78,10 @@ std::optional<qint64> JsonFields::optionalInteger64(const QString &key)
     const auto d = wholeNumber(key, "不是整数");
     if (!d)
         return std::nullopt;
-    return m_json.value(key).toInteger(qint64(*d));
+    const auto value = exactWhole(key, *d);
+    if (!value)
+        fail(key, QStringLiteral("不是整数"));
+    return value;
 }
 
 qint64 JsonFields::requiredInteger64(const QString &key)

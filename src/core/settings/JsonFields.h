@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CheckedNumber.h"
 #include "core/Enums.h"
 #include "core/Result.h"
 
@@ -29,6 +30,19 @@ public:
     int integer(const QString &key, int keyDefault);
     std::optional<qint64> optionalInteger64(const QString &key);
     qint64 requiredInteger64(const QString &key);
+    // A whole number from a server: one that T cannot hold is left unset
+    // (the caller's default) rather than marking the object unreadable;
+    // a value of another type or a fraction still does.
+    template <std::integral T> std::optional<T> bounded(const QString &key)
+    {
+        const auto d = wholeNumber(key, "不是整数");
+        if (!d)
+            return std::nullopt;
+        const auto value = exactWhole(key, *d);
+        if (!value)
+            return std::nullopt;
+        return checked::narrowed<T>(*value);
+    }
     // A 32-bit ARGB colour: a whole number from 0 to 0xFFFFFFFF.
     std::optional<qint64> optionalArgb(const QString &key);
     qint64 argb(const QString &key, qint64 keyDefault);
@@ -76,6 +90,7 @@ private:
         return value;
     }
     std::optional<double> wholeNumber(const QString &key, const char *what);
+    std::optional<qint64> exactWhole(const QString &key, double whole) const;
     void fail(const QString &key, const QString &what);
 
     QJsonObject m_json;

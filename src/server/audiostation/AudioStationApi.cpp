@@ -121,17 +121,20 @@ void AudioStationApi::configure(const QString &address, const QString &password,
     if (options.oneTimeCode.isEmpty()) {
         m_loginParams.remove(QStringLiteral("otp_code"));
         m_loginParams.remove(QStringLiteral("enable_device_token"));
-        m_loginParams.insert(QStringLiteral("passwd"), password);
+        m_otpToken.reset();
     } else {
-        // "passwd" holds the token of the reply that asked for the code.
+        // The second step sends the password again, now with the code.
         m_loginParams.insert(QStringLiteral("otp_code"), options.oneTimeCode);
     }
+    m_loginParams.insert(QStringLiteral("passwd"), password);
     m_password = password;
     m_loginParams.insert(QStringLiteral("api"), kAuthApi);
     m_loginParams.insert(QStringLiteral("session"), QStringLiteral("audiostation"));
     m_loginParams.insert(QStringLiteral("version"), QStringLiteral("6"));
     m_loginParams.insert(QStringLiteral("method"), QStringLiteral("login"));
     m_loginParams.insert(QStringLiteral("enable_device_token"), QStringLiteral("yes"));
+    // The reply then names the session id, which every call carries as "_sid".
+    m_loginParams.insert(QStringLiteral("format"), QStringLiteral("sid"));
     if (m_deviceId)
         m_loginParams.insert(QStringLiteral("device_id"), *m_deviceId);
     m_http->setBaseUrl(QUrl(address));
@@ -174,6 +177,53 @@ QCoro::Task<Result<QString>> AudioStationApi::resolveApiPath(QString api)
     co_return path;
 }
 
+QCoro::Task<Result<HttpResponse>> AudioStationApi::postLogin(QString url, QMap<QString, QString> params)
+{
+    HttpRequest request = HttpRequest::withBody("POST", url, HttpClient::encodeQuery(toItems(params)).toUtf8(),
+                                                "application/x-www-form-urlencoded");
+    request.connectTimeout = 3s;
+    request.acceptAnyStatus = true;
+    auto replyTask = m_http->send(std::move(request));
+    auto reply = co_await replyTask;
+    co_return reply;
+}
+
+Result<LoginResult> AudioStationApi::acceptLogin(const HttpResponse &reply, const QJsonObject &data)
+{
+    const QJsonValue sid = data.value(QStringLiteral("sid"));
+    if (!sid.isString() || sid.toString().isEmpty())
+        return logFailure(QStringLiteral("登录失败: "), ErrorInfo::unreadable(QStringLiteral("缺少 sid")));
+    m_sessionId = sid.toString();
+    QVariantMap info = loginInfo();
+    // Version 6 of the login names the device "did", version 7 "device_id".
+    QJsonValue did = data.value(QStringLiteral("did"));
+    if (!did.isString() || did.toString().isEmpty())
+        did = data.value(QStringLiteral("device_id"));
+    if (did.isString() && !did.toString().isEmpty()) {
+        m_deviceId = did.toString();
+        info.insert(kDeviceIdKey, *m_deviceId);
+        m_loginParams.insert(QStringLiteral("device_id"), *m_deviceId);
+    }
+    QList<QByteArray> setCookies;
+    for (const auto &[name, value] : reply.headers.entries())
+        if (name.compare("set-cookie", Qt::CaseInsensitive) == 0)
+            setCookies << value;
+    if (!setCookies.isEmpty()) {
+        m_cookies = cookieTextOf(setCookies);
+        info.insert(kCookiesKey, *m_cookies);
+    }
+    if (m_loginParams.contains(QStringLiteral("otp_code")) && m_deviceId) {
+        // The code served once; this device is now known to the server, so
+        // later logins go with the password alone.
+        m_loginParams.remove(QStringLiteral("otp_code"));
+        m_loginParams.insert(QStringLiteral("passwd"), m_password);
+        m_otpToken.reset();
+    }
+    setLoginInfo(std::move(info), true);
+    m_expiry = clock().now().addSecs(sessionSeconds);
+    return LoginResult::success;
+}
+
 QCoro::Task<Result<LoginResult>> AudioStationApi::login(QString urlPrefix)
 {
     if (!m_loginParams.contains(QStringLiteral("account")) || !m_loginParams.contains(QStringLiteral("passwd")))
@@ -192,66 +242,37 @@ QCoro::Task<Result<LoginResult>> AudioStationApi::login(QString urlPrefix)
         settle();
         co_return LoginResult::failed;
     }
-    HttpRequest request = HttpRequest::withBody("POST", urlPrefix + QStringLiteral("webapi/") + *path,
-                                                HttpClient::encodeQuery(toItems(m_loginParams)).toUtf8(),
-                                                "application/x-www-form-urlencoded");
-    request.connectTimeout = 3s;
-    request.acceptAnyStatus = true;
-    auto replyTask = m_http->send(std::move(request));
-    auto reply = co_await replyTask;
+    const QString url = urlPrefix + QStringLiteral("webapi/") + *path;
+    auto replyTask = postLogin(url, m_loginParams);
+    Result<HttpResponse> reply = co_await replyTask;
     if (m_closing)
         co_return Failure::cancelled();
-    if (!reply) {
-        settle();
-        co_return logFailure(QStringLiteral("登录失败: "), reply.failure());
-    }
-    auto data = replyData(*reply);
-    if (data) {
-        const QJsonValue sid = data->value(QStringLiteral("sid"));
-        if (!sid.isString() || sid.toString().isEmpty()) {
-            settle();
-            co_return logFailure(QStringLiteral("登录失败: "), ErrorInfo::unreadable(QStringLiteral("缺少 sid")));
-        }
-        m_sessionId = sid.toString();
-        QVariantMap info = loginInfo();
-        const QJsonValue did = data->value(QStringLiteral("did"));
-        if (did.isString() && !did.toString().isEmpty()) {
-            m_deviceId = did.toString();
-            info.insert(kDeviceIdKey, *m_deviceId);
-            m_loginParams.insert(QStringLiteral("device_id"), *m_deviceId);
-        }
-        QList<QByteArray> setCookies;
-        for (const auto &[name, value] : reply->headers.entries())
-            if (name.compare("set-cookie", Qt::CaseInsensitive) == 0)
-                setCookies << value;
-        if (!setCookies.isEmpty()) {
-            m_cookies = cookieTextOf(setCookies);
-            info.insert(kCookiesKey, *m_cookies);
-        }
-        if (m_loginParams.contains(QStringLiteral("otp_code")) && m_deviceId) {
-            // The code and its token served once; this device is now known
-            // to the server, so later logins go with the password again.
-            m_loginParams.remove(QStringLiteral("otp_code"));
-            m_loginParams.insert(QStringLiteral("passwd"), m_password);
-        }
-        setLoginInfo(std::move(info), true);
-        m_expiry = clock().now().addSecs(sessionSeconds);
-        settle();
-        co_return LoginResult::success;
-    }
-    // The server's own refusal, as opposed to an unreadable reply.
-    QJsonParseError parseError;
-    const QJsonObject object = QJsonDocument::fromJson(reply->body, &parseError).object();
-    const QJsonObject error = object.value(QStringLiteral("error")).toObject();
-    if (data.failure().kind == FailureKind::ServerError && data.failure().code == 403) {
-        logError(QStringLiteral("登录失败: 需要用户提供二次验证码"));
-        const QJsonObject errors = error.value(QStringLiteral("errors")).toObject();
-        if (errors.value(QStringLiteral("token")).isString())
-            m_loginParams.insert(QStringLiteral("passwd"), errors.value(QStringLiteral("token")).toString());
-        settle();
-        co_return LoginResult::needOTP;
+    Result<QJsonObject> data = reply ? replyData(*reply) : Result<QJsonObject>(reply.failure());
+    // A server that refuses the password with the code (400; a wrong code is
+    // 404) gets, once, the token of the reply that asked for the code instead.
+    const bool refused = !data && data.failure().kind == FailureKind::ServerError && data.failure().code == 400;
+    if (refused && m_loginParams.contains(QStringLiteral("otp_code")) && m_otpToken) {
+        QMap<QString, QString> tokenForm = m_loginParams;
+        tokenForm.insert(QStringLiteral("passwd"), *m_otpToken);
+        auto retryTask = postLogin(url, tokenForm);
+        reply = co_await retryTask;
+        if (m_closing)
+            co_return Failure::cancelled();
+        data = reply ? replyData(*reply) : Result<QJsonObject>(reply.failure());
     }
     settle();
+    if (!reply)
+        co_return logFailure(QStringLiteral("登录失败: "), reply.failure());
+    if (data)
+        co_return acceptLogin(*reply, *data);
+    if (data.failure().kind == FailureKind::ServerError && data.failure().code == 403) {
+        logError(QStringLiteral("登录失败: 需要用户提供二次验证码"));
+        const QJsonObject error = jsonObjectOf(reply->body).valueOr(QJsonObject()).value(QStringLiteral("error")).toObject();
+        const QJsonValue token = error.value(QStringLiteral("errors")).toObject().value(QStringLiteral("token"));
+        if (token.isString())
+            m_otpToken = token.toString();
+        co_return LoginResult::needOTP;
+    }
     if (data.failure().kind == FailureKind::ServerError) {
         logError(QStringLiteral("登录失败: ") + data.failure().describe());
         co_return LoginResult::failed;
@@ -321,6 +342,9 @@ QCoro::Task<Result<QJsonObject>> AudioStationApi::sendOnce(Call call)
         co_return path.failure();
     HttpRequest request;
     request.path = QStringLiteral("/webapi/") + *path;
+    // The session goes as "_sid" as well as in the cookie.
+    if (m_sessionId)
+        call.params.append({QStringLiteral("_sid"), *m_sessionId});
     if (call.method == Method::Post) {
         request.method = "POST";
         request.body = HttpClient::encodeQuery(call.params).toUtf8();
@@ -386,19 +410,58 @@ QCoro::Task<Result<ServerStatus>> AudioStationApi::getServerStatus()
     co_return status;
 }
 
+QCoro::Task<Result<QJsonArray>> AudioStationApi::allPages(Call call, QString listKey, int start)
+{
+    // A server that ignored the offset would hand the same page forever.
+    constexpr int maxPages = 2000;
+    QJsonArray all;
+    int offset = start;
+    for (int page = 0; page < maxPages; ++page) {
+        Call one = call;
+        one.params.append({QStringLiteral("offset"), QString::number(offset)});
+        one.params.append({QStringLiteral("limit"), QString::number(listPageSize)});
+        auto dataTask = callApi(one);
+        auto data = co_await dataTask;
+        if (m_closing)
+            co_return Failure::cancelled();
+        if (!data)
+            co_return data.failure();
+        const QJsonValue items = data->value(listKey);
+        if (!items.isArray())
+            co_return ErrorInfo::unreadable(QStringLiteral("\"%1\" 不是列表").arg(listKey));
+        const QJsonArray got = items.toArray();
+        for (const QJsonValue &item : got)
+            all.append(item);
+        offset += int(got.size());
+        const QJsonValue total = data->value(QStringLiteral("total"));
+        const bool done = total.isDouble() ? offset >= total.toInteger() : got.size() < listPageSize;
+        if (got.isEmpty() || done)
+            break;
+    }
+    co_return all;
+}
+
 QCoro::Task<Result<QJsonObject>> AudioStationApi::getSongPage(int end, QString sortKey, int start)
 {
     Call call{kSongApi,
-              {{QStringLiteral("sort_by"), sortKey},
-               {QStringLiteral("sort_direction"), QStringLiteral("ASC")},
+              {{QStringLiteral("sort_direction"), QStringLiteral("ASC")},
                {QStringLiteral("method"), QStringLiteral("list")},
                {QStringLiteral("library"), QStringLiteral("all")},
                {QStringLiteral("api"), kSongApi},
                {QStringLiteral("additional"), kSongAdditional},
-               {QStringLiteral("version"), QStringLiteral("3")},
-               {QStringLiteral("offset"), QString::number(start)}}};
-    if (start < end)
-        call.params.append({QStringLiteral("limit"), QString::number(end - start)});
+               {QStringLiteral("version"), QStringLiteral("3")}}};
+    if (!sortKey.isEmpty())
+        call.params.prepend({QStringLiteral("sort_by"), sortKey});
+    if (start >= end) {
+        // No end: every song from the start, in pages.
+        auto allTask = allPages(call, QStringLiteral("songs"), start);
+        auto all = co_await allTask;
+        if (!all)
+            co_return logFailure(QStringLiteral("获取歌曲失败: "), all.failure());
+        co_return QJsonObject{{QStringLiteral("songs"), *all}, {QStringLiteral("total"), start + all->size()}};
+    }
+    call.params.append({QStringLiteral("offset"), QString::number(start)});
+    call.params.append({QStringLiteral("limit"), QString::number(end - start)});
     auto dataTask = callApi(call);
     auto data = co_await dataTask;
     if (!data)
@@ -406,9 +469,24 @@ QCoro::Task<Result<QJsonObject>> AudioStationApi::getSongPage(int end, QString s
     co_return data;
 }
 
+QString AudioStationApi::songSortOf(AlbumListType type)
+{
+    // The song list knows no sort by time ("time" is the album list's): the
+    // newest list goes in the server's own order.
+    switch (type) {
+    case AlbumListType::random:
+        return QStringLiteral("random");
+    case AlbumListType::title:
+        return QStringLiteral("title");
+    case AlbumListType::recentAdd:
+        break;
+    }
+    return QString();
+}
+
 QCoro::Task<Result<QList<Song>>> AudioStationApi::getSongsPage(int start, int end, AlbumListType listType, bool)
 {
-    auto dataTask = getSongPage(end, albumListServerValue(listType, ServerKind::audioStation), start);
+    auto dataTask = getSongPage(end, songSortOf(listType), start);
     auto data = co_await dataTask;
     if (!data)
         co_return data.failure();
@@ -452,20 +530,29 @@ QCoro::Task<Result<QList<Album>>> AudioStationApi::getAlbumsPage(int start, int 
                {QStringLiteral("library"), QStringLiteral("all")},
                {QStringLiteral("api"), QStringLiteral("SYNO.AudioStation.Album")},
                {QStringLiteral("additional"), QStringLiteral("avg_rating")},
-               {QStringLiteral("version"), QStringLiteral("3")},
-               {QStringLiteral("offset"), QString::number(start)}},
+               {QStringLiteral("version"), QStringLiteral("3")}},
               Method::Get,
               true};
-    if (end > 0)
+    QJsonValue elements;
+    if (end > 0) {
+        call.params.append({QStringLiteral("offset"), QString::number(start)});
         call.params.append({QStringLiteral("limit"), QString::number(end - start)});
-    auto dataTask = callApi(call);
-    auto data = co_await dataTask;
-    if (!data)
-        co_return logFailure(QStringLiteral("获取专辑失败: "), data.failure());
+        auto dataTask = callApi(call);
+        auto data = co_await dataTask;
+        if (!data)
+            co_return logFailure(QStringLiteral("获取专辑失败: "), data.failure());
+        elements = data->value(QStringLiteral("albums"));
+    } else {
+        auto allTask = allPages(call, QStringLiteral("albums"), start);
+        auto all = co_await allTask;
+        if (!all)
+            co_return logFailure(QStringLiteral("获取专辑失败: "), all.failure());
+        elements = *all;
+    }
     const QDateTime now = clock().now();
     // Albums are keyed by name and position; the position counts from the
     // page's offset so that ids stay unique across pages.
-    auto albums = audiostation::mapElements<Album>(data->value(QStringLiteral("albums")), QStringLiteral("albums"), start,
+    auto albums = audiostation::mapElements<Album>(elements, QStringLiteral("albums"), start,
                                                    [now](const QJsonObject &o, int position) {
                                                        return audiostation::albumFromElement(o, position, now);
                                                    });
@@ -484,12 +571,12 @@ QCoro::Task<Result<QList<Artist>>> AudioStationApi::getArtists()
                {QStringLiteral("api"), QStringLiteral("SYNO.AudioStation.Artist")},
                {QStringLiteral("additional"), QStringLiteral("avg_rating")},
                {QStringLiteral("version"), QStringLiteral("3")}}};
-    auto dataTask = callApi(call);
-    auto data = co_await dataTask;
-    if (!data)
-        co_return logFailure(QStringLiteral("获取歌手失败: "), data.failure());
-    auto artists = audiostation::mapElements<Artist>(data->value(QStringLiteral("artists")), QStringLiteral("artists"),
-                                                     0, audiostation::artistFromElement);
+    auto allTask = allPages(call, QStringLiteral("artists"), 0);
+    auto all = co_await allTask;
+    if (!all)
+        co_return logFailure(QStringLiteral("获取歌手失败: "), all.failure());
+    auto artists = audiostation::mapElements<Artist>(QJsonValue(*all), QStringLiteral("artists"), 0,
+                                                     audiostation::artistFromElement);
     if (!artists)
         co_return logFailure(QStringLiteral("获取歌手失败: "), artists.failure());
     for (Artist &a : *artists)

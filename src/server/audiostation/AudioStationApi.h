@@ -4,6 +4,7 @@
 #include "server/http/HttpClient.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <memory>
@@ -21,6 +22,9 @@ public:
     // A session lasts this long after its login.
     static constexpr int sessionSeconds = 600;
     static constexpr int playlistPageSize = 500;
+    // Every list is read in pages of this many; the server's own default
+    // page (when no "limit" is sent) is smaller and not documented.
+    static constexpr int listPageSize = 500;
 
     explicit AudioStationApi(ServerApiContext context, QObject *parent = nullptr);
     ~AudioStationApi() override;
@@ -92,13 +96,23 @@ private:
     QCoro::Task<Result<QJsonObject>> callApi(Call call);
     QCoro::Task<Result<QJsonObject>> sendOnce(Call call);
     QCoro::Task<Status> freshLogin(std::optional<QString> staleSession);
+    QCoro::Task<Result<HttpResponse>> postLogin(QString url, QMap<QString, QString> params);
+    // Takes the session, device and cookies of a successful login reply.
+    Result<LoginResult> acceptLogin(const HttpResponse &reply, const QJsonObject &data);
+    // Every element of `listKey` from `start` on, page after page, until the
+    // reply's "total" is reached.
+    QCoro::Task<Result<QJsonArray>> allPages(Call call, QString listKey, int start);
     QCoro::Task<Status> replaceRange(QString playlistId, QString offset, QString count, QStringList songIds,
                                      QString failureText);
     bool sessionUsable() const;
+    static QString songSortOf(AlbumListType type);
     QString apiPathOr(const QString &api, const QString &fallback) const;
 
     QMap<QString, QString> m_loginParams;
     QString m_password; // for later logins once a one-time code was used
+    // The token of the reply that asked for a one-time code; sent in place of
+    // the password only when the server refuses the password with the code.
+    std::optional<QString> m_otpToken;
     std::optional<QString> m_sessionId;
     std::optional<QString> m_deviceId;
     std::optional<QString> m_cookies;

@@ -1,21 +1,21 @@
 #include "server/audiostation/AudioStationMapping.h"
 
+#include "core/CheckedNumber.h"
 #include "core/settings/JsonFields.h"
-
-#include <cmath>
 
 namespace lumora::audiostation {
 
 namespace {
 
 // A whole or fractional number of the audio object, truncated; the server
-// gives durations and rates as numbers of either kind.
-qint64 truncatedNumber(JsonFields &fields, const QString &key, qint64 fallback)
+// gives durations and rates as numbers of either kind. One the field cannot
+// hold gives the fallback.
+template <typename T> T truncatedNumber(JsonFields &fields, const QString &key, T fallback)
 {
     const auto value = fields.optionalReal(key);
-    if (!value || !std::isfinite(*value))
+    if (!value)
         return fallback;
-    return qint64(std::trunc(*value));
+    return checked::truncated<T>(*value).value_or(fallback);
 }
 
 Failure unreadable(const JsonFields &fields, const QString &where = {})
@@ -58,9 +58,9 @@ Result<Song> songFromElement(const QJsonObject &element, int position)
     song.album = tag.text(QStringLiteral("album"), QString());
     song.artist = tag.text(QStringLiteral("artist"), QString());
     song.albumArtist = tag.optionalText(QStringLiteral("album_artist"));
-    song.discNumber = tag.integer(QStringLiteral("disc"), 0);
-    song.track = tag.integer(QStringLiteral("track"), 0);
-    song.year = tag.integer(QStringLiteral("year"), 1970);
+    song.discNumber = tag.bounded<int>(QStringLiteral("disc")).value_or(0);
+    song.track = tag.bounded<int>(QStringLiteral("track")).value_or(0);
+    song.year = tag.bounded<int>(QStringLiteral("year")).value_or(1970);
     if (!tag.ok())
         return unreadable(tag, QStringLiteral("song_tag: "));
     song.albumId = song.album;
@@ -68,16 +68,16 @@ Result<Song> songFromElement(const QJsonObject &element, int position)
     song.albumArtistId = song.albumArtist;
 
     JsonFields audio(audioObject);
-    song.size = truncatedNumber(audio, QStringLiteral("filesize"), 0);
+    song.size = truncatedNumber<qint64>(audio, QStringLiteral("filesize"), 0);
     song.suffix = audio.text(QStringLiteral("container"), QStringLiteral("mp3"));
-    song.duration = int(truncatedNumber(audio, QStringLiteral("duration"), 0));
-    song.bitRate = int(truncatedNumber(audio, QStringLiteral("bitrate"), 0) / 1000);
+    song.duration = truncatedNumber<int>(audio, QStringLiteral("duration"), 0);
+    song.bitRate = checked::narrowed<int>(truncatedNumber<qint64>(audio, QStringLiteral("bitrate"), 0) / 1000).value_or(0);
     if (!audio.ok())
         return unreadable(audio, QStringLiteral("song_audio: "));
 
     if (ratingObject) {
         JsonFields rating(*ratingObject);
-        song.rating = rating.integer(QStringLiteral("rating"), 0);
+        song.rating = rating.bounded<int>(QStringLiteral("rating")).value_or(0);
         if (!rating.ok())
             return unreadable(rating, QStringLiteral("song_rating: "));
     }
@@ -95,7 +95,7 @@ Result<Album> albumFromElement(const QJsonObject &element, int position, const Q
     auto artist = f.optionalText(QStringLiteral("album_artist"));
     if (!artist || artist->isEmpty())
         artist = f.optionalText(QStringLiteral("display_artist"));
-    album.year = f.integer(QStringLiteral("year"), 0);
+    album.year = f.bounded<int>(QStringLiteral("year")).value_or(0);
     if (!f.ok())
         return unreadable(f);
     album.id = name.value_or(QStringLiteral("null")) + QLatin1Char(' ') + QString::number(position);

@@ -1,5 +1,6 @@
 #include "server/mediabrowser/MediaBrowserMapping.h"
 
+#include "core/CheckedNumber.h"
 #include "core/library/SortKeys.h"
 #include "core/settings/DateTimeText.h"
 #include "core/settings/JsonFields.h"
@@ -90,14 +91,14 @@ int ticksToSeconds(qint64 ticks)
 {
     if (ticks <= 0)
         return 0;
-    return int((ticks + ticksPerSecond - 1) / ticksPerSecond);
+    return checked::narrowed<int>(checked::ceilDivide(ticks, ticksPerSecond)).value_or(0);
 }
 
 int bitRateToKbps(qint64 bitsPerSecond)
 {
     if (bitsPerSecond <= 0)
         return 0;
-    return int((bitsPerSecond + 999) / 1000);
+    return checked::narrowed<int>(checked::ceilDivide(bitsPerSecond, qint64(1000))).value_or(0);
 }
 
 Result<Song> songFromItem(const QJsonObject &item, const QDateTime &now)
@@ -130,13 +131,13 @@ Result<Song> songFromItem(const QJsonObject &item, const QDateTime &now)
     if (!albumArtistIds.isEmpty())
         song.albumArtistId = albumArtistIds.first();
     song.albumId = f.text(QStringLiteral("AlbumId"), QString());
-    song.discNumber = f.integer(QStringLiteral("ParentIndexNumber"), 1);
-    song.track = f.integer(QStringLiteral("IndexNumber"), 1);
-    song.year = f.integer(QStringLiteral("ProductionYear"), 1970);
+    song.discNumber = f.bounded<int>(QStringLiteral("ParentIndexNumber")).value_or(1);
+    song.track = f.bounded<int>(QStringLiteral("IndexNumber")).value_or(1);
+    song.year = f.bounded<int>(QStringLiteral("ProductionYear")).value_or(1970);
     song.coverArtId = f.optionalText(QStringLiteral("AlbumPrimaryImageTag"));
     song.contentType = f.optionalText(QStringLiteral("Type"));
     song.type = song.contentType.value_or(QString());
-    song.duration = ticksToSeconds(f.optionalInteger64(QStringLiteral("RunTimeTicks")).value_or(0));
+    song.duration = ticksToSeconds(f.bounded<qint64>(QStringLiteral("RunTimeTicks")).value_or(0));
     song.createTime = dateOf(f.optionalText(QStringLiteral("DateCreated")));
     song.removeId = f.optionalText(QStringLiteral("PlaylistItemId"));
 
@@ -144,11 +145,11 @@ Result<Song> songFromItem(const QJsonObject &item, const QDateTime &now)
     if (!sources.isEmpty()) {
         const QJsonObject &source = sources.first();
         JsonFields s(source);
-        song.size = s.optionalInteger64(QStringLiteral("Size")).value_or(0);
+        song.size = s.bounded<qint64>(QStringLiteral("Size")).value_or(0);
         song.suffix = s.text(QStringLiteral("Container"), QString());
         song.path = s.optionalText(QStringLiteral("Path"));
         song.mediaSourceId = s.optionalText(QStringLiteral("Id"));
-        song.bitRate = bitRateToKbps(s.optionalInteger64(QStringLiteral("Bitrate")).value_or(0));
+        song.bitRate = bitRateToKbps(s.bounded<qint64>(QStringLiteral("Bitrate")).value_or(0));
         for (const QJsonObject &stream : objectList(source, QStringLiteral("MediaStreams"), listProblem)) {
             if (stream.value(QStringLiteral("Type")).toString() == QLatin1String("Subtitle")
                 && stream.value(QStringLiteral("Title")).toString() == QLatin1String("Lyrics")) {
@@ -169,7 +170,7 @@ Result<Song> songFromItem(const QJsonObject &item, const QDateTime &now)
         JsonFields u(*userData);
         if (u.boolean(QStringLiteral("IsFavorite"), false))
             song.starred = now;
-        song.playCount = u.integer(QStringLiteral("PlayCount"), 0);
+        song.playCount = u.bounded<int>(QStringLiteral("PlayCount")).value_or(0);
         song.lastPlayTime = dateOf(u.optionalText(QStringLiteral("LastPlayedDate")));
         if (!u.ok())
             check.note(QStringLiteral("UserData: ") + u.problem());
@@ -199,13 +200,13 @@ Result<Album> albumFromItem(const QJsonObject &item, MediaBrowserFlavor flavor, 
     album.artistId = idsOf(artistItems, listProblem).value(0);
     album.albumArtist = f.text(QStringLiteral("AlbumArtist"), QString());
     album.albumArtistId = idsOf(objectList(item, QStringLiteral("AlbumArtists"), listProblem), listProblem).value(0);
-    album.year = f.integer(QStringLiteral("ProductionYear"), 1970);
+    album.year = f.bounded<int>(QStringLiteral("ProductionYear")).value_or(1970);
     album.coverArtId = album.id;
     if (flavor == MediaBrowserFlavor::emby)
         album.coverArtId = f.text(QStringLiteral("PrimaryImageItemId"), album.id);
-    album.duration = ticksToSeconds(f.optionalInteger64(QStringLiteral("RunTimeTicks")).value_or(0));
+    album.duration = ticksToSeconds(f.bounded<qint64>(QStringLiteral("RunTimeTicks")).value_or(0));
     album.createTime = dateOf(f.optionalText(QStringLiteral("DateCreated"))).value_or(now);
-    album.songCount = f.integer(QStringLiteral("ChildCount"), 0);
+    album.songCount = f.bounded<int>(QStringLiteral("ChildCount")).value_or(0);
     if (!listProblem.isEmpty())
         check.note(listProblem);
     if (!check.ok())
@@ -241,8 +242,8 @@ Result<SongList> songListFromItem(const QJsonObject &item, const QString &owner,
     SongList list;
     list.id = check.id();
     list.name = f.text(QStringLiteral("Name"), QString());
-    list.songCount = f.integer(QStringLiteral("ChildCount"), 0);
-    list.duration = ticksToSeconds(f.optionalInteger64(QStringLiteral("RunTimeTicks")).value_or(0));
+    list.songCount = f.bounded<int>(QStringLiteral("ChildCount")).value_or(0);
+    list.duration = ticksToSeconds(f.bounded<qint64>(QStringLiteral("RunTimeTicks")).value_or(0));
     list.createTime = dateOf(f.optionalText(QStringLiteral("DateCreated"))).value_or(now);
     list.updateTime = dateOf(f.optionalText(QStringLiteral("DateLastSaved"))).value_or(now);
     list.isPublic = false;
@@ -260,7 +261,7 @@ Result<QString> trackEventsToLrc(const QJsonArray &events)
         if (!events.at(i).isObject())
             return Failure::malformed(QStringLiteral("\"TrackEvents\" 第 %1 项不是对象").arg(i));
         JsonFields e(events.at(i).toObject());
-        const qint64 ticks = std::max<qint64>(0, e.optionalInteger64(QStringLiteral("StartPositionTicks")).value_or(0));
+        const qint64 ticks = std::max<qint64>(0, e.bounded<qint64>(QStringLiteral("StartPositionTicks")).value_or(0));
         const QString text = e.text(QStringLiteral("Text"), QString());
         if (!e.ok())
             return Failure::malformed(QStringLiteral("\"TrackEvents\" 第 %1 项: ").arg(i) + e.problem());

@@ -11,6 +11,8 @@
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
+#include <QUuid>
 
 namespace lumora {
 
@@ -31,6 +33,34 @@ QByteArray jsonBody(const QJsonObject &o)
 }
 
 constexpr auto kSessionLength = std::chrono::minutes(30);
+
+// This install's own id, sent as "x-nd-client-unique-id"; made once and kept
+// with the login information, so each install is its own client.
+const QString kClientIdKey = QStringLiteral("clientUniqueId");
+
+// Album lists are sorted by names the server maps ("name", "max_year",
+// "recently_added", "random", ...); it drops any other, "title" among them,
+// with a warning and pages come in no defined order.
+QString albumSortOf(AlbumListType type)
+{
+    switch (type) {
+    case AlbumListType::random:
+        return QStringLiteral("random");
+    case AlbumListType::recentAdd:
+        return QStringLiteral("recently_added");
+    case AlbumListType::title:
+        break;
+    }
+    return QStringLiteral("name");
+}
+
+// The artist roles the library shows; without one the server lists every
+// participant, composers and producers included.
+const QStringList &shownArtistRoles()
+{
+    static const QStringList roles = {QStringLiteral("albumartist"), QStringLiteral("artist")};
+    return roles;
+}
 
 } // namespace
 
@@ -70,8 +100,14 @@ QMap<QString, QString> NavidromeApi::requestHeaders() const
 void NavidromeApi::configure(const QString &address, const QString &password, const QString &userName,
                              ConfigureOptions options)
 {
+    const QString clientId = loginInfo().value(kClientIdKey).toString();
     if (options.clearLoginInfo)
-        setLoginInfo({}, true);
+        setLoginInfo(clientId.isEmpty() ? QVariantMap() : QVariantMap{{kClientIdKey, clientId}}, true);
+    if (clientId.isEmpty()) {
+        QVariantMap info = loginInfo();
+        info.insert(kClientIdKey, QUuid::createUuid().toString(QUuid::WithoutBraces));
+        setLoginInfo(std::move(info), true);
+    }
     m_userName = userName;
     m_password = password;
     m_http->setBaseUrl(QUrl(address));
@@ -105,17 +141,18 @@ QCoro::Task<Result<LoginResult>> NavidromeApi::login(QString urlPrefix)
 
     HttpHeaders &headers = m_http->options().defaultHeaders;
     headers.set("x-nd-authorization", "Bearer " + info->token.toUtf8());
-    headers.set("x-nd-client-unique-id", info->id.toUtf8());
+    headers.set("x-nd-client-unique-id", loginInfo().value(kClientIdKey).toString().toUtf8());
     logDebug(QStringLiteral("默认请求头：\n") + maskedHeaders(headers));
 
-    if (loginInfo().isEmpty()) {
-        setLoginInfo({{QStringLiteral("u"), info->username},
-                       {QStringLiteral("t"), info->subsonicToken},
-                       {QStringLiteral("s"), info->subsonicSalt},
-                       {QStringLiteral("f"), QStringLiteral("json")},
-                       {QStringLiteral("v"), subsonicVersion()},
-                       {QStringLiteral("c"), clientName()}},
-                      true);
+    if (!loginInfo().contains(QStringLiteral("t"))) {
+        QVariantMap filled = loginInfo();
+        filled.insert(QStringLiteral("u"), info->username);
+        filled.insert(QStringLiteral("t"), info->subsonicToken);
+        filled.insert(QStringLiteral("s"), info->subsonicSalt);
+        filled.insert(QStringLiteral("f"), QStringLiteral("json"));
+        filled.insert(QStringLiteral("v"), subsonicVersion());
+        filled.insert(QStringLiteral("c"), clientName());
+        setLoginInfo(std::move(filled), true);
     }
     m_session = std::move(info).value();
     m_expiry = clock().now().addSecs(std::chrono::duration_cast<std::chrono::seconds>(kSessionLength).count());
@@ -146,10 +183,37 @@ QCoro::Task<Status> NavidromeApi::ensureLoggedIn(PingOptions options)
     co_return co_await ping(options.urlPrefix);
 }
 
+void NavidromeApi::keepRefreshedToken(const HttpResponse &reply)
+{
+    // The server hands out a token with a later expiry on every call.
+    const QByteArray token = reply.headerValue("x-nd-authorization").value_or(QByteArray()).trimmed();
+    if (token.isEmpty() || !m_session)
+        return;
+    m_session->token = QString::fromUtf8(token);
+    m_http->options().defaultHeaders.set("x-nd-authorization", "Bearer " + token);
+}
+
 QCoro::Task<Result<HttpResponse>> NavidromeApi::native(HttpRequest request)
 {
     request.headers.set("Accept", "application/json");
-    co_return co_await m_http->send(std::move(request));
+    HttpRequest retry = request;
+    auto firstTask = m_http->send(std::move(request));
+    Result<HttpResponse> reply = co_await firstTask;
+    // A session the server has let lapse (an admin may set a short time-out)
+    // is renewed once with the kept credentials.
+    const bool lapsed = !reply && reply.failure().kind == FailureKind::HttpStatus && reply.failure().code == 401;
+    if (lapsed && m_session && !m_password.isEmpty()) {
+        logInfo(QStringLiteral("会话已失效，重新登录"));
+        auto loginTask = login();
+        auto relogin = co_await loginTask;
+        if (relogin && *relogin == LoginResult::success) {
+            auto againTask = m_http->send(std::move(retry));
+            reply = co_await againTask;
+        }
+    }
+    if (reply)
+        keepRefreshedToken(*reply);
+    co_return reply;
 }
 
 QCoro::Task<Result<QJsonObject>> NavidromeApi::subsonic(QString path, QueryItems params)
@@ -229,7 +293,7 @@ QCoro::Task<Result<QList<Album>>> NavidromeApi::getAlbumsPage(int start, int end
     const QueryItems params{{QStringLiteral("_start"), QString::number(start)},
                             {QStringLiteral("_end"), QString::number(end)},
                             {QStringLiteral("_order"), QStringLiteral("DESC")},
-                            {QStringLiteral("_sort"), albumListServerValue(listType, ServerKind::navidrome)}};
+                            {QStringLiteral("_sort"), albumSortOf(listType)}};
     auto reply = co_await native(HttpRequest::get(QStringLiteral("/api/album"), params));
     if (!reply)
         co_return logFailure(QStringLiteral("获取专辑列表失败: "), reply.failure());
@@ -241,17 +305,30 @@ QCoro::Task<Result<QList<Album>>> NavidromeApi::getAlbumsPage(int start, int end
 
 QCoro::Task<Result<QList<Artist>>> NavidromeApi::getArtists()
 {
-    const QueryItems params{{QStringLiteral("_end"), QStringLiteral("0")},
-                            {QStringLiteral("_order"), QStringLiteral("ASC")},
-                            {QStringLiteral("_sort"), QStringLiteral("name")},
-                            {QStringLiteral("_start"), QStringLiteral("0")}};
-    auto reply = co_await native(HttpRequest::get(QStringLiteral("/api/artist"), params));
-    if (!reply)
-        co_return logFailure(QStringLiteral("获取艺术家列表失败: "), reply.failure());
-    auto artists = NavidromeParser::artists(reply->body);
-    if (!artists)
-        co_return logFailure(QStringLiteral("获取艺术家列表失败: "), artists.failure());
-    co_return artists;
+    // The server filters by one role at a time; an artist of both roles
+    // comes once.
+    QList<Artist> all;
+    QSet<QString> seen;
+    for (const QString &role : shownArtistRoles()) {
+        const QueryItems params{{QStringLiteral("_end"), QStringLiteral("0")},
+                                {QStringLiteral("_order"), QStringLiteral("ASC")},
+                                {QStringLiteral("_sort"), QStringLiteral("name")},
+                                {QStringLiteral("_start"), QStringLiteral("0")},
+                                {QStringLiteral("role"), role}};
+        auto replyTask = native(HttpRequest::get(QStringLiteral("/api/artist"), params));
+        auto reply = co_await replyTask;
+        if (!reply)
+            co_return logFailure(QStringLiteral("获取艺术家列表失败: "), reply.failure());
+        auto artists = NavidromeParser::artists(reply->body);
+        if (!artists)
+            co_return logFailure(QStringLiteral("获取艺术家列表失败: "), artists.failure());
+        for (Artist &a : *artists)
+            if (!seen.contains(a.id)) {
+                seen.insert(a.id);
+                all << std::move(a);
+            }
+    }
+    co_return all;
 }
 
 QCoro::Task<Result<QList<SongList>>> NavidromeApi::getPlaylists()
@@ -382,11 +459,10 @@ QCoro::Task<Status> NavidromeApi::updatePlaylist(QString playlistId, PlaylistUpd
                 failed = logFailure(QStringLiteral("从歌单中删除歌曲失败: "), reply.failure());
         }
     }
-    const bool onlyRename = update.songIdsToAdd.isEmpty() && update.entriesToRemove.isEmpty();
-    if (update.newName || onlyRename) {
-        const QJsonObject body{{QStringLiteral("name"), update.newName ? QJsonValue(*update.newName) : QJsonValue()},
-                               {QStringLiteral("comment"), QJsonValue::Null},
-                               {QStringLiteral("public"), QJsonValue::Null}};
+    // The server writes every key the body holds, null included: only the
+    // name goes, and only when it changes.
+    if (update.newName) {
+        const QJsonObject body{{QStringLiteral("name"), *update.newName}};
         auto reply = co_await native(HttpRequest::withBody("PUT", base, jsonBody(body)));
         if (!reply)
             failed = logFailure(QStringLiteral("更新歌单信息失败: "), reply.failure());

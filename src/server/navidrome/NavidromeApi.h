@@ -69,6 +69,7 @@ private:
     // A Subsonic JSON request: the query map added, the envelope unwrapped.
     QCoro::Task<Result<QJsonObject>> subsonic(QString path, QueryItems params);
     QCoro::Task<Status> ping(QString urlPrefix);
+    void keepRefreshedToken(const HttpResponse &reply);
 
     QString m_userName;
     QString m_password; // in memory only, for "auth/login"

@@ -1,10 +1,12 @@
 #include "server/navidrome/NavidromeParser.h"
 
+#include "core/CheckedNumber.h"
 #include "core/library/SortKeys.h"
 #include "core/settings/DateTimeText.h"
 #include "server/ServerHelpers.h"
 #include "server/http/ErrorInfo.h"
 
+#include <QHash>
 #include <QJsonDocument>
 
 #include <cmath>
@@ -43,18 +45,17 @@ public:
         }
         return v.toDouble();
     }
-    // Whole numbers; a decimal is cut toward zero.
-    std::optional<qint64> integer(const char *key)
+    // Whole numbers; a decimal is cut toward zero, and one the field
+    // cannot hold is left unset.
+    template <typename T = qint64> std::optional<T> whole(const char *key)
     {
         const auto n = number(key);
         if (!n)
             return std::nullopt;
-        if (!std::isfinite(*n)) {
-            fail(key, "finite number");
-            return std::nullopt;
-        }
-        return qint64(std::trunc(*n));
+        return checked::truncated<T>(*n);
     }
+    std::optional<qint64> integer(const char *key) { return whole<qint64>(key); }
+    std::optional<int> int32(const char *key) { return whole<int>(key); }
     std::optional<bool> boolean(const char *key)
     {
         const QJsonValue v = m_o.value(QLatin1String(key));
@@ -110,6 +111,29 @@ QString lrcTag(qint64 ms)
         .arg(minutes, 2, 10, QLatin1Char('0'))
         .arg(seconds, 2, 10, QLatin1Char('0'))
         .arg(millis, 3, 10, QLatin1Char('0'));
+}
+
+// The native API sends no content type; the server derives it from the
+// file's suffix with this table.
+std::optional<QString> contentTypeOfSuffix(const std::optional<QString> &suffix)
+{
+    static const QHash<QString, QString> types = {
+        {QStringLiteral("mp3"), QStringLiteral("audio/mpeg")},   {QStringLiteral("flac"), QStringLiteral("audio/flac")},
+        {QStringLiteral("ogg"), QStringLiteral("audio/ogg")},    {QStringLiteral("oga"), QStringLiteral("audio/ogg")},
+        {QStringLiteral("opus"), QStringLiteral("audio/ogg")},   {QStringLiteral("m4a"), QStringLiteral("audio/mp4")},
+        {QStringLiteral("m4b"), QStringLiteral("audio/mp4")},    {QStringLiteral("aac"), QStringLiteral("audio/mp4")},
+        {QStringLiteral("alac"), QStringLiteral("audio/mp4")},   {QStringLiteral("wav"), QStringLiteral("audio/x-wav")},
+        {QStringLiteral("wma"), QStringLiteral("audio/x-ms-wma")}, {QStringLiteral("ape"), QStringLiteral("audio/x-monkeys-audio")},
+        {QStringLiteral("mpc"), QStringLiteral("audio/x-musepack")}, {QStringLiteral("aif"), QStringLiteral("audio/x-aiff")},
+        {QStringLiteral("aiff"), QStringLiteral("audio/x-aiff")}, {QStringLiteral("dsf"), QStringLiteral("audio/dsd")},
+        {QStringLiteral("wv"), QStringLiteral("audio/x-wavpack")}, {QStringLiteral("mka"), QStringLiteral("audio/x-matroska")},
+    };
+    if (!suffix)
+        return std::nullopt;
+    const auto it = types.constFind(suffix->toLower());
+    if (it == types.constEnd())
+        return std::nullopt;
+    return *it;
 }
 
 template <typename T, typename Map>
@@ -214,9 +238,10 @@ std::optional<QString> NavidromeParser::structuredLyricsToLrc(const std::optiona
     for (const QJsonValue &item : list.first().toObject().value(QStringLiteral("line")).toArray()) {
         const QJsonObject line = item.toObject();
         const QString value = line.value(QStringLiteral("value")).toString();
-        if (line.value(QStringLiteral("start")).isDouble())
-            out += QLatin1Char('[') + lrcTag(qint64(line.value(QStringLiteral("start")).toDouble()))
-                   + QStringLiteral("] ") + value + QLatin1Char('\n');
+        const QJsonValue startValue = line.value(QStringLiteral("start"));
+        const auto start = startValue.isDouble() ? checked::truncated<qint64>(startValue.toDouble()) : std::nullopt;
+        if (start)
+            out += QLatin1Char('[') + lrcTag(*start) + QStringLiteral("] ") + value + QLatin1Char('\n');
         else
             out += value + QLatin1Char('\n');
     }
@@ -237,19 +262,19 @@ Result<Song> NavidromeParser::song(const QJsonObject &o)
     s.artistId = f.textOr("artistId");
     if (f.boolean("hasCoverArt").value_or(false))
         s.coverArtId = QStringLiteral("mf-") + s.id;
-    if (const auto d = f.integer("discNumber"))
-        s.discNumber = int(*d);
+    if (const auto d = f.int32("discNumber"))
+        s.discNumber = *d;
     s.discSubtitle = f.text("discSubtitle");
-    if (const auto t = f.integer("trackNumber"))
-        s.track = int(*t);
-    s.year = int(f.integer("year").value_or(1970));
+    if (const auto t = f.int32("trackNumber"))
+        s.track = *t;
+    s.year = f.int32("year").value_or(1970);
     s.size = f.integer("size").value_or(0);
     s.suffix = f.text("suffix");
-    s.contentType = f.text("contentType");
-    s.bitRate = int(f.integer("bitRate").value_or(0));
+    s.contentType = contentTypeOfSuffix(s.suffix);
+    s.bitRate = f.int32("bitRate").value_or(0);
     s.path = f.text("path");
-    s.duration = int(f.integer("duration").value_or(0));
-    s.playCount = int(f.integer("playCount").value_or(0));
+    s.duration = f.int32("duration").value_or(0);
+    s.playCount = f.int32("playCount").value_or(0);
     s.lastPlayTime = f.date("playDate");
     s.createTime = f.date("createdAt");
     const bool starred = f.boolean("starred").value_or(false);
@@ -257,7 +282,7 @@ Result<Song> NavidromeParser::song(const QJsonObject &o)
     if (starred)
         s.starred = starredAt;
     s.lyric = structuredLyricsToLrc(f.text("lyrics"));
-    s.rating = int(f.integer("rating").value_or(0));
+    s.rating = f.int32("rating").value_or(0);
     s.albumPeak = f.lenientNumber("rgAlbumPeak");
     s.trackPeak = f.lenientNumber("rgTrackPeak");
     s.albumGain = f.lenientNumber("rgAlbumGain");
@@ -275,13 +300,17 @@ Result<Album> NavidromeParser::album(const QJsonObject &o, const QDateTime &now)
     Album a;
     a.id = f.textOr("id");
     a.title = f.textOr("name");
-    a.artist = f.textOr("artist");
-    a.artistId = f.textOr("artistId");
     a.albumArtist = f.text("albumArtist");
     a.albumArtistId = f.text("albumArtistId");
-    a.year = int(f.integer("maxYear").value_or(0));
-    a.songCount = int(f.integer("songCount").value_or(0));
-    a.duration = int(f.integer("duration").value_or(0));
+    // From 0.55 on an album names only its album artist; older servers also
+    // send "artist" and "artistId".
+    const auto artist = f.text("artist");
+    const auto artistId = f.text("artistId");
+    a.artist = a.albumArtist.value_or(artist.value_or(QString()));
+    a.artistId = a.albumArtistId.value_or(artistId.value_or(QString()));
+    a.year = f.int32("maxYear").value_or(0);
+    a.songCount = f.int32("songCount").value_or(0);
+    a.duration = f.int32("duration").value_or(0);
     a.createTime = f.date("createdAt").value_or(now);
     a.coverArtId = a.id;
     if (Status st = f.status(QStringLiteral("album")); !st)
@@ -297,18 +326,39 @@ Result<Artist> NavidromeParser::artist(const QJsonObject &o)
     a.id = f.textOr("id");
     a.name = f.textOr("name");
     a.biography = f.text("biography");
-    a.albumCount = int(f.integer("albumCount").value_or(0));
-    if (const auto v = f.integer("songCount"))
-        a.songCount = int(*v);
-    if (const auto v = f.integer("playCount"))
-        a.playCount = int(*v);
-    if (const auto v = f.integer("rating"))
-        a.rating = int(*v);
+    a.albumCount = f.int32("albumCount").value_or(0);
+    if (const auto v = f.int32("songCount"))
+        a.songCount = *v;
+    if (const auto v = f.int32("playCount"))
+        a.playCount = *v;
+    if (const auto v = f.int32("rating"))
+        a.rating = *v;
     a.size = f.number("size");
-    a.artistImageUrl = f.text("artistImageUrl");
+    // The native record carries its picture in three sizes.
+    a.artistImageUrl = f.text("largeImageUrl");
+    if (!a.artistImageUrl)
+        a.artistImageUrl = f.text("mediumImageUrl");
+    if (!a.artistImageUrl)
+        a.artistImageUrl = f.text("smallImageUrl");
     a.playDate = f.date("playDate");
     a.starred = f.date("starredAt");
     if (Status st = f.status(QStringLiteral("artist")); !st)
+        return st.failure();
+    a.indexType = artistIndexLetter(a.name);
+    return a;
+}
+
+Result<Artist> NavidromeParser::subsonicArtist(const QJsonObject &o)
+{
+    Fields f(o);
+    Artist a;
+    a.id = f.textOr("id");
+    a.name = f.textOr("name");
+    a.artistImageUrl = f.text("artistImageUrl");
+    if (const auto v = f.int32("userRating"))
+        a.rating = *v;
+    a.starred = f.date("starred");
+    if (Status st = f.status(QStringLiteral("similar artist")); !st)
         return st.failure();
     a.indexType = artistIndexLetter(a.name);
     return a;
@@ -321,8 +371,8 @@ Result<SongList> NavidromeParser::songList(const QJsonObject &o, const QDateTime
     l.id = f.textOr("id");
     l.name = f.textOr("name");
     l.owner = f.textOr("ownerName");
-    l.songCount = int(f.integer("songCount").value_or(0));
-    l.duration = int(f.integer("duration").value_or(0));
+    l.songCount = f.int32("songCount").value_or(0);
+    l.duration = f.int32("duration").value_or(0);
     l.isPublic = f.boolean("public").value_or(false);
     l.createTime = f.date("createdAt").value_or(now);
     l.updateTime = f.date("updatedAt").value_or(now);
@@ -341,10 +391,10 @@ Result<Song> NavidromeParser::subsonicSong(const QJsonObject &o, const QDateTime
     s.albumId = f.textOr("albumId");
     s.artist = f.textOr("artist");
     s.artistId = f.textOr("artistId");
-    if (const auto d = f.integer("discNumber"))
-        s.discNumber = int(*d);
-    s.track = int(f.integer("track").value_or(1));
-    s.year = int(f.integer("year").value_or(1970));
+    if (const auto d = f.int32("discNumber"))
+        s.discNumber = *d;
+    s.track = f.int32("track").value_or(1);
+    s.year = f.int32("year").value_or(1970);
     s.coverArtId = f.text("coverArt");
     if (!s.coverArtId)
         s.coverArtId = f.text("coverArtId");
@@ -352,13 +402,14 @@ Result<Song> NavidromeParser::subsonicSong(const QJsonObject &o, const QDateTime
     s.contentType = f.text("contentType");
     s.suffix = f.text("suffix");
     s.starred = f.date("starred");
-    s.duration = int(f.integer("duration").value_or(0));
-    s.bitRate = int(f.integer("bitRate").value_or(0));
+    s.duration = f.int32("duration").value_or(0);
+    s.bitRate = f.int32("bitRate").value_or(0);
     s.path = f.text("path");
-    s.playCount = int(f.integer("playCount").value_or(0));
+    s.playCount = f.int32("playCount").value_or(0);
     s.createTime = f.date("created").value_or(now);
     s.lastPlayTime = f.date("played");
-    s.rating = int(f.integer("rating").value_or(0));
+    // The Subsonic song names the user's own rating "userRating".
+    s.rating = f.int32("userRating").value_or(0);
     s.type = f.textOr("type");
     if (Status st = f.status(QStringLiteral("song")); !st)
         return st.failure();
@@ -445,7 +496,7 @@ Result<std::optional<ArtistInfo>> NavidromeParser::artistInfo(const QJsonObject 
     if (Status st = f.status(QStringLiteral("artistInfo")); !st)
         return st.failure();
     auto similar = mapArray<Artist>(o.value(QStringLiteral("similarArtist")).toArray(), [](const QJsonObject &a) {
-        return artist(a);
+        return subsonicArtist(a);
     });
     if (!similar)
         return similar.failure();
@@ -464,8 +515,8 @@ Result<ServerStatus> NavidromeParser::scanStatus(const QJsonObject &response)
     const QJsonObject scan = response.value(QStringLiteral("scanStatus")).toObject();
     Fields s(scan);
     status.scanStatus.scanning = s.boolean("scanning").value_or(false);
-    status.scanStatus.count = int(s.integer("count").value_or(0));
-    status.scanStatus.folderCount = int(s.integer("folderCount").value_or(0));
+    status.scanStatus.count = s.int32("count").value_or(0);
+    status.scanStatus.folderCount = s.int32("folderCount").value_or(0);
     status.scanStatus.lastScan = s.textOr("lastScan");
     if (Status st = f.status(QStringLiteral("status")); !st)
         return st.failure();

@@ -35,6 +35,8 @@ public:
     static Result<Album> album(const QJsonObject &o, const QDateTime &now);
     static Result<Artist> artist(const QJsonObject &o);
     static Result<SongList> songList(const QJsonObject &o, const QDateTime &now);
+    // A Subsonic "similarArtist" object of the artist information.
+    static Result<Artist> subsonicArtist(const QJsonObject &o);
     // Subsonic JSON song objects (similar and top songs).
     static Result<Song> subsonicSong(const QJsonObject &o, const QDateTime &now);
 

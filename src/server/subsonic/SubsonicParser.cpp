@@ -1,8 +1,11 @@
 #include "server/subsonic/SubsonicParser.h"
 
+#include "core/CheckedNumber.h"
 #include "core/library/SortKeys.h"
 #include "core/settings/DateTimeText.h"
 #include "server/http/ErrorInfo.h"
+
+#include <QRegularExpression>
 
 namespace lumora {
 
@@ -40,10 +43,15 @@ Result<qint64> SubsonicParser::integer(const XmlElement &e, const QString &key, 
     if (!text)
         return fallback;
     bool ok = false;
-    const qint64 value = text->trimmed().toLongLong(&ok);
-    if (!ok)
-        return Failure::malformed(QStringLiteral("attribute %1=\"%2\" is not a whole number").arg(key, *text));
-    return value;
+    const QString trimmed = text->trimmed();
+    const qint64 value = trimmed.toLongLong(&ok);
+    if (ok)
+        return value;
+    // Digits beyond 64 bits: a number no record field holds, left at its default.
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+    if (digits.match(trimmed).hasMatch())
+        return fallback;
+    return Failure::malformed(QStringLiteral("attribute %1=\"%2\" is not a whole number").arg(key, *text));
 }
 
 Result<SubsonicEnvelope> SubsonicParser::parseReply(const QByteArray &contentType, const QByteArray &body)
@@ -103,13 +111,15 @@ Result<Song> SubsonicParser::song(const XmlElement &e, const QDateTime &now)
             return fieldFailure(e, v.failure());
         f.value = v.value();
     }
-    s.discNumber = int(fields[0].value);
-    s.track = int(fields[1].value);
-    s.year = int(fields[2].value);
+    // A number the record cannot hold is left at its default.
+    auto small = [&fields](int i) { return checked::narrowed<int>(fields[i].value).value_or(int(fields[i].fallback)); };
+    s.discNumber = small(0);
+    s.track = small(1);
+    s.year = small(2);
     s.size = fields[3].value;
-    s.duration = int(fields[4].value);
-    s.bitRate = int(fields[5].value);
-    s.playCount = int(fields[6].value);
+    s.duration = small(4);
+    s.bitRate = small(5);
+    s.playCount = small(6);
     // Real servers send "coverArt"; "coverArtId" is the older spelling.
     s.coverArtId = e.attribute(QStringLiteral("coverArt"));
     if (!s.coverArtId)
@@ -138,9 +148,9 @@ Result<Album> SubsonicParser::searchAlbum(const XmlElement &e, const QDateTime &
     for (const auto *r : {&year, &duration, &songCount})
         if (!*r)
             return fieldFailure(e, r->failure());
-    a.year = int(year.value());
-    a.duration = int(duration.value());
-    a.songCount = int(songCount.value());
+    a.year = checked::narrowed<int>(year.value()).value_or(1970);
+    a.duration = checked::narrowed<int>(duration.value()).value_or(0);
+    a.songCount = checked::narrowed<int>(songCount.value()).value_or(0);
     a.createTime = dateOf(e, QStringLiteral("created")).value_or(now);
     a.fillSortKeys();
     return a;
@@ -162,7 +172,7 @@ Result<Artist> SubsonicParser::artist(const XmlElement &e)
     auto albums = integer(e, QStringLiteral("albumCount"), 0);
     if (!albums)
         return fieldFailure(e, albums.failure());
-    a.albumCount = int(albums.value());
+    a.albumCount = checked::narrowed<int>(albums.value()).value_or(0);
     a.artistImageUrl = e.attribute(QStringLiteral("artistImageUrl"));
     a.indexType = QStringLiteral("#");
     return a;
@@ -179,8 +189,8 @@ Result<SongList> SubsonicParser::songList(const XmlElement &e, const QDateTime &
     for (const auto *r : {&count, &duration})
         if (!*r)
             return fieldFailure(e, r->failure());
-    l.songCount = int(count.value());
-    l.duration = int(duration.value());
+    l.songCount = checked::narrowed<int>(count.value()).value_or(0);
+    l.duration = checked::narrowed<int>(duration.value()).value_or(0);
     l.isPublic = e.attribute(QStringLiteral("public")) == QStringLiteral("true");
     l.createTime = dateOf(e, QStringLiteral("created")).value_or(now);
     l.updateTime = dateOf(e, QStringLiteral("changed")).value_or(now);
