@@ -302,7 +302,8 @@ private:
         if (kind == "playlist" && parts.size() == 1) {
             if (r.method == "POST") {
                 const QJsonObject body = QJsonDocument::fromJson(r.body).object();
-                Playlist p{QStringLiteral("pl-%1").arg(nextPlaylist++), body.value("name").toString(), {}};
+                Playlist p{QStringLiteral("pl-%1").arg(nextPlaylist++), body.value("name").toString(), {},
+                           body.value("comment").toString(), body.value("public").toBool()};
                 playlists << p;
                 return FakeResponse::json(json(QJsonObject{{"id", p.id}}));
             }

@@ -1,12 +1,11 @@
 // A full synchronisation through the AudioStation backend fills a fresh
 // store from its fake server: pages of songs and albums, unique album ids
 // across pages, playlists read in pages of 500, favourites from a playlist.
+#include "BackendSyncRig.h"
 #include "core/db/Statement.h"
 #include "server/audiostation/AudioStationApi.h"
 #include "support/AudioStationFakeServer.h"
-#include "support/ServerAwait.h"
 #include "support/LogCapture.h"
-#include "support/SyncRig.h"
 
 #include <QTest>
 
@@ -43,16 +42,8 @@ private Q_SLOTS:
         ServerConfig &config = rig.settings.settings().serverConfig();
         config.apiType = ServerKind::audioStation;
         config.favoriteSongListId = QStringLiteral("playlist_personal_normal/fav");
-        ServerApiContext context;
-        context.network = &rig.network;
-        context.loadLoginInfo = [] { return QVariantMap(); };
-        context.saveLoginInfo = [](const QVariantMap &) {};
-        AudioStationApi api(context);
-        api.configure(fake.address().toString(), fake.password, fake.account);
-        const Result<LoginResult> logged = await(api.login());
-        QVERIFY(logged.ok());
-        QCOMPARE(*logged, LoginResult::success);
-        rig.api = &api;
+        const auto api = loggedInBackend<AudioStationApi>(rig, fake.address(), fake.account, fake.password);
+        QVERIFY(api);
 
         rig.syncAll(true);
         QVERIFY2(rig.sync->lastReport().ok, qPrintable(rig.sync->lastReport().failure));

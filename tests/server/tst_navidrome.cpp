@@ -97,7 +97,7 @@ private Q_SLOTS:
         auto again = makeApi(nd->password, env->savedLoginInfo);
         QVERIFY(await(again->login()).ok());
         QCOMPARE(again->requestHeaders().value("x-nd-client-unique-id"), first);
-        again->configure(http->baseUrl().toString(), nd->password, nd->user, ConfigureOptions{true});
+        again->configure(http->baseUrl().toString(), nd->password, nd->user, ConfigureOptions{.clearLoginInfo = true, .oneTimeCode = {}});
         QVERIFY(!again->loginInfo().contains("t"));
         QVERIFY(await(again->login()).ok());
         QCOMPARE(again->requestHeaders().value("x-nd-client-unique-id"), first);
@@ -167,11 +167,20 @@ private Q_SLOTS:
         QCOMPARE(http->requestsTo("/auth/login").size(), 2);
         // Wrong credentials now: one login, then the failure stands.
         nd->now += 120;
+        const QString rightPassword = nd->password;
         nd->password = QStringLiteral("changed");
         auto refused = await(api->getSongsPage(0, 2, AlbumListType::title));
         QVERIFY(!refused.ok());
         QCOMPARE(refused.failure().code, 401);
         QCOMPARE(http->requestsTo("/auth/login").size(), 3);
+
+        // The server check renews a lapsed session the same way.
+        nd->password = rightPassword;
+        QVERIFY(await(api->ensureLoggedIn()).ok());
+        QCOMPARE(http->requestsTo("/auth/login").size(), 4);
+        nd->now += 120;
+        QVERIFY2(await(api->ensureLoggedIn()).ok(), "a lapsed token made the server look unreachable");
+        QCOMPARE(http->requestsTo("/auth/login").size(), 5);
     }
 
     void serverStatusTakesTheCountFromThePagingHeader()

@@ -1,13 +1,12 @@
 // A full synchronisation through the Navidrome backend against a server
 // that answers as 0.55 does: albums name only their album artist, and the
 // store still knows every album's artist.
+#include "BackendSyncRig.h"
 #include "FakeNavidrome.h"
 
 #include "core/db/Statement.h"
 #include "server/navidrome/NavidromeApi.h"
-#include "support/ServerAwait.h"
 #include "support/LogCapture.h"
-#include "support/SyncRig.h"
 
 #include <QTest>
 
@@ -27,16 +26,8 @@ private Q_SLOTS:
 
         SyncRig rig;
         rig.settings.settings().serverConfig().apiType = ServerKind::navidrome;
-        ServerApiContext context;
-        context.network = &rig.network;
-        context.loadLoginInfo = [] { return QVariantMap(); };
-        context.saveLoginInfo = [](const QVariantMap &) {};
-        NavidromeApi api(context);
-        api.configure(http.baseUrl().toString(), nd.password, nd.user);
-        const Result<LoginResult> logged = await(api.login());
-        QVERIFY(logged.ok());
-        QCOMPARE(*logged, LoginResult::success);
-        rig.api = &api;
+        const auto api = loggedInBackend<NavidromeApi>(rig, http.baseUrl(), nd.user, nd.password);
+        QVERIFY(api);
 
         rig.syncAll(true);
         QVERIFY2(rig.sync->lastReport().ok, qPrintable(rig.sync->lastReport().failure));

@@ -163,7 +163,8 @@ QCoro::Task<Status> NavidromeApi::ping(QString urlPrefix)
 {
     HttpRequest request = HttpRequest::get(urlPrefix + QStringLiteral("api/keepalive/keepalive"));
     setPingTimeouts(request);
-    auto reply = co_await m_http->send(std::move(request));
+    auto replyTask = sendRenewingSession(std::move(request), urlPrefix);
+    auto reply = co_await replyTask;
     co_return pingStatus(reply);
 }
 
@@ -193,18 +194,20 @@ void NavidromeApi::keepRefreshedToken(const HttpResponse &reply)
     m_http->options().defaultHeaders.set("x-nd-authorization", "Bearer " + token);
 }
 
-QCoro::Task<Result<HttpResponse>> NavidromeApi::native(HttpRequest request)
+QCoro::Task<Result<HttpResponse>> NavidromeApi::sendRenewingSession(HttpRequest request, QString urlPrefix)
 {
-    request.headers.set("Accept", "application/json");
     HttpRequest retry = request;
     auto firstTask = m_http->send(std::move(request));
     Result<HttpResponse> reply = co_await firstTask;
-    // A session the server has let lapse (an admin may set a short time-out)
-    // is renewed once with the kept credentials.
-    const bool lapsed = !reply && reply.failure().kind == FailureKind::HttpStatus && reply.failure().code == 401;
-    if (lapsed && m_session && !m_password.isEmpty()) {
+    // The server refuses a token it has let lapse (an admin may set a short
+    // session time-out) with 401, as a failure or, for requests that accept
+    // any status, as the reply: one new login with the kept credentials,
+    // then the request once more.
+    const bool refused = reply ? reply->status == 401
+                               : reply.failure().kind == FailureKind::HttpStatus && reply.failure().code == 401;
+    if (refused && m_session && !m_password.isEmpty()) {
         logInfo(QStringLiteral("会话已失效，重新登录"));
-        auto loginTask = login();
+        auto loginTask = login(urlPrefix);
         auto relogin = co_await loginTask;
         if (relogin && *relogin == LoginResult::success) {
             auto againTask = m_http->send(std::move(retry));
@@ -213,6 +216,14 @@ QCoro::Task<Result<HttpResponse>> NavidromeApi::native(HttpRequest request)
     }
     if (reply)
         keepRefreshedToken(*reply);
+    co_return reply;
+}
+
+QCoro::Task<Result<HttpResponse>> NavidromeApi::native(HttpRequest request)
+{
+    request.headers.set("Accept", "application/json");
+    auto replyTask = sendRenewingSession(std::move(request), QString());
+    auto reply = co_await replyTask;
     co_return reply;
 }
 

@@ -69,6 +69,9 @@ private:
     // A Subsonic JSON request: the query map added, the envelope unwrapped.
     QCoro::Task<Result<QJsonObject>> subsonic(QString path, QueryItems params);
     QCoro::Task<Status> ping(QString urlPrefix);
+    // Sends `request`; when the server refuses the session, logs in once
+    // more and sends it again. The refreshed token of the reply is kept.
+    QCoro::Task<Result<HttpResponse>> sendRenewingSession(HttpRequest request, QString urlPrefix);
     void keepRefreshedToken(const HttpResponse &reply);
 
     QString m_userName;
