@@ -25,7 +25,6 @@
 #include "pages/home/PagesRegistration.h"
 #include "pages/home/ServerStartupReactions.h"
 #include "pages/onboarding/LoginFlowService.h"
-#include "pages/onboarding/OneTimeCodeDialog.h"
 #include "playback/LocalPlayerBackend.h"
 #include "playback/PlayerController.h"
 #include "playback/storage/StorageManager.h"
@@ -78,7 +77,7 @@ private:
 
 AppServices::AppServices(AppPaths paths, Clock &clock)
     : m_paths(std::move(paths)), m_clock(clock), m_sharedHttp(&m_network),
-      m_credentials(std::make_unique<KeychainCredentialBackend>()), m_settings(m_preferences, m_credentials, m_clock),
+      m_credentials(std::make_unique<KeychainCredentialBackend>(), m_paths.supportDir), m_settings(m_preferences, m_credentials, m_clock),
       m_database(m_paths.supportDir),
       m_queries(m_database, [this] { return m_settings.serverConfig().apiType; }, &m_clock)
 {
@@ -208,11 +207,6 @@ void AppServices::setupLogin()
     login.apiFor = [this](ServerKind kind) -> ServerApi & { return m_apis->serverApiFor(enumIndex(kind)); };
     login.quickConnect = m_quickConnect.get();
     login.connection = m_connection.get();
-    login.askVerificationCode = [this]() -> QCoro::Task<std::optional<QString>> {
-        if (!m_root)
-            co_return std::nullopt;
-        co_return co_await askForVerificationCode(m_root->context().dialogs);
-    };
     login.clearCachedAudio = [this] { return m_storage->clearCachedAudio(); };
     login.clearDownloadTasks = [this] { return m_storage->clearDownloadTasks(); };
     login.deleteCachedFilesOfSongs = [this](QStringList folders) {
@@ -231,6 +225,10 @@ void AppServices::setupLogin()
             co_return;
         if (PlayerBackend *backend = m_player->activeBackend())
             co_await backend->play();
+    };
+    hooks.currentLogin = [this] {
+        const ServerConfig &config = m_settings.serverConfig();
+        return ReloginRequest{config.apiType, config.mainHost.value_or(QString()), config.username.value_or(QString())};
     };
     m_reactions = std::make_unique<ServerStartupReactions>(*m_connection, *m_sync, std::move(hooks));
 }

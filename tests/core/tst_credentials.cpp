@@ -195,6 +195,70 @@ private Q_SLOTS:
         QCOMPARE(state->calls, QStringList{u"write a=1"_s});
     }
 
+    // Two data folders of one user share the keyring but not their secrets.
+    void profilesKeepTheirOwnSecrets()
+    {
+        auto state = std::make_shared<ScriptedBackend::State>();
+        const QString entry = QString::fromLatin1(CredentialStore::serverPasswordEntry);
+        CredentialStore first(std::make_unique<ScriptedBackend>(state), u"/data/first"_s);
+        CredentialStore second(std::make_unique<ScriptedBackend>(state), u"/data/second/"_s);
+        QCoro::waitFor(first.load({entry}));
+        QCoro::waitFor(second.load({entry}));
+        first.setValue(entry, u"first-pw"_s);
+        QCoro::waitFor(first.waitForPendingWrites());
+        // The second profile clearing its own password leaves the first one's.
+        second.setValue(entry, u"second-pw"_s);
+        second.remove(entry);
+        QCoro::waitFor(second.waitForPendingWrites());
+        QCOMPARE(state->values.value(first.backendKey(entry)), u"first-pw"_s);
+        QVERIFY(!state->values.contains(second.backendKey(entry)));
+        QVERIFY(first.backendKey(entry) != second.backendKey(entry));
+        CredentialStore again(std::make_unique<ScriptedBackend>(state), u"/data/first/"_s);
+        QCoro::waitFor(again.load({entry}));
+        QCOMPARE(again.value(entry), std::optional<QString>(u"first-pw"_s));
+    }
+
+    // A secret stored under its bare name (before profiles) is read once and moved.
+    void aBareEntryMovesToTheProfile()
+    {
+        auto state = std::make_shared<ScriptedBackend::State>();
+        const QString entry = QString::fromLatin1(CredentialStore::serverPasswordEntry);
+        state->values = {{entry, u"old-pw"_s}};
+        {
+            CredentialStore store(std::make_unique<ScriptedBackend>(state), u"/data/main"_s);
+            QCoro::waitFor(store.load({entry}));
+            QCOMPARE(store.value(entry), std::optional<QString>(u"old-pw"_s));
+            QCoro::waitFor(store.waitForPendingWrites());
+            QCOMPARE(state->values, (QHash<QString, QString>{{store.backendKey(entry), u"old-pw"_s}}));
+        }
+        state->calls.clear();
+        CredentialStore next(std::make_unique<ScriptedBackend>(state), u"/data/main"_s);
+        QCoro::waitFor(next.load({entry}));
+        QCOMPARE(next.value(entry), std::optional<QString>(u"old-pw"_s));
+        // Found under the profile's key: the bare name is not asked again.
+        QCOMPARE(state->calls, QStringList{u"read "_s + next.backendKey(entry)});
+        // A second profile finds nothing left to take.
+        CredentialStore other(std::make_unique<ScriptedBackend>(state), u"/data/other"_s);
+        QCoro::waitFor(other.load({entry}));
+        QVERIFY(!other.value(entry));
+    }
+
+    // A move that cannot be written keeps the bare entry where it was.
+    void aFailedMoveKeepsTheBareEntry()
+    {
+        auto state = std::make_shared<ScriptedBackend::State>();
+        const QString entry = QString::fromLatin1(CredentialStore::serverPasswordEntry);
+        state->values = {{entry, u"old-pw"_s}};
+        state->failFromCall = 2; // the two reads answer, the write does not
+        test::LogCapture log;
+        CredentialStore store(std::make_unique<ScriptedBackend>(state), u"/data/main"_s);
+        QCoro::waitFor(store.load({entry}));
+        QCoro::waitFor(store.waitForPendingWrites());
+        QCOMPARE(store.value(entry), std::optional<QString>(u"old-pw"_s));
+        QCOMPARE(state->values.value(entry), u"old-pw"_s);
+        QVERIFY(!store.isPersistent());
+    }
+
     void memoryBackendIsTheRunOnlyStore()
     {
         CredentialStore store(std::make_unique<MemoryCredentialBackend>(QHash<QString, QString>{{u"x"_s, u"1"_s}}));

@@ -23,21 +23,16 @@ class ScriptedLogin : public LoginService {
 public:
     explicit ScriptedLogin(MemoryShellSettings &settings) : m_settings(settings) {}
     LoginProgressState outcome = LoginProgressState::success;
-    bool askForOtp = false;
-    std::optional<QString> otp;
+    std::optional<LoginFailureCause> cause;
     QList<LoginForm> forms;
 
-    QCoro::Task<LoginProgressState> submitLogin(LoginForm form, OtpAsker askOtp) override
+    QCoro::Task<LoginOutcome> submitLogin(LoginForm form, OtpAsker) override
     {
         forms.append(form);
-        if (askForOtp) {
-            otp = co_await askOtp();
-            if (!otp)
-                co_return LoginProgressState::fail;
-        }
-        if (outcome == LoginProgressState::success)
-            m_settings.mainHostValue = form.address;
-        co_return outcome;
+        if (outcome != LoginProgressState::success)
+            co_return LoginOutcome::failed(cause.value_or(LoginFailureCause::other));
+        m_settings.mainHostValue = form.address;
+        co_return LoginOutcome{LoginResult::success, std::nullopt, false};
     }
 
 private:

@@ -33,10 +33,10 @@ namespace {
 
 class NeverLogin : public LoginService {
 public:
-    QCoro::Task<LoginProgressState> submitLogin(LoginForm, OtpAsker) override
+    QCoro::Task<LoginOutcome> submitLogin(LoginForm, OtpAsker) override
     {
         co_await Clock::system().sleep(std::chrono::hours(1));
-        co_return LoginProgressState::fail;
+        co_return LoginOutcome::failed(LoginFailureCause::other);
     }
 };
 

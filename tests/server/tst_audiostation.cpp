@@ -110,12 +110,13 @@ private Q_SLOTS:
         QCOMPARE(*r, LoginResult::failed);
         QVERIFY(!rig.api->sessionId());
 
-        // A table that cannot be read fails the login; the next call asks again.
+        // A table that cannot be read fails the login as no AudioStation
+        // (not as a refused password); the next call asks again.
         Rig down;
         down.fake.http().route("/webapi/query.cgi", [](const FakeRequest &) { return FakeResponse::text(500, "x"); });
         r = await(down.api->login());
-        QVERIFY(r.ok());
-        QCOMPARE(*r, LoginResult::failed);
+        QVERIFY(!r.ok());
+        QCOMPARE(r.failure().kind, FailureKind::HttpStatus);
         QVERIFY(down.env.logText().contains(QStringLiteral("获取请求路径失败: ")));
         down.fake.http().route("/webapi/query.cgi", [&down](const FakeRequest &) {
             ++down.fake.infoQueries;

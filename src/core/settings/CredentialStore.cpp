@@ -3,6 +3,7 @@
 #include "core/Log.h"
 
 #include <QCoroSignal>
+#include <QDir>
 
 using namespace Qt::StringLiterals;
 
@@ -14,9 +15,15 @@ QStringList CredentialStore::knownEntries()
             QString::fromLatin1(customApiAuthenticationEntry), QString::fromLatin1(translationAppKeyEntry)};
 }
 
-CredentialStore::CredentialStore(std::unique_ptr<CredentialBackend> backend, QObject *parent)
-    : QObject(parent), m_backend(std::move(backend))
+CredentialStore::CredentialStore(std::unique_ptr<CredentialBackend> backend, QString profile, QObject *parent)
+    : QObject(parent), m_backend(std::move(backend)),
+      m_profile(profile.isEmpty() ? QString() : QDir::cleanPath(QDir(profile).absolutePath()))
 {
+}
+
+QString CredentialStore::backendKey(const QString &entry) const
+{
+    return m_profile.isEmpty() ? entry : entry + QLatin1Char('@') + m_profile;
 }
 
 CredentialStore::~CredentialStore()
@@ -40,11 +47,11 @@ QCoro::Task<> CredentialStore::load(QStringList entries)
         co_return;
     m_loading = true;
     const std::shared_ptr<bool> alive = m_alive;
-    CredentialBackend *backend = m_backend.get();
     for (const QString &entry : entries) {
         if (m_fellBack)
             break;
-        const CredentialReply reply = co_await backend->read(entry);
+        auto read = readEntry(entry);
+        const CredentialReply reply = co_await read;
         if (!*alive)
             co_return;
         switch (reply.outcome) {
@@ -65,6 +72,28 @@ QCoro::Task<> CredentialStore::load(QStringList entries)
     m_changedBeforeLoad.clear();
 }
 
+QCoro::Task<CredentialReply> CredentialStore::readEntry(QString entry)
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    CredentialBackend *backend = m_backend.get();
+    const QString key = backendKey(entry);
+    auto ownRead = backend->read(key);
+    CredentialReply own = co_await ownRead;
+    if (!*alive || own.outcome != CredentialReply::Outcome::notFound || key == entry)
+        co_return own;
+    auto bareRead = backend->read(entry);
+    CredentialReply bare = co_await bareRead;
+    if (!*alive || bare.outcome != CredentialReply::Outcome::ok)
+        co_return bare.outcome == CredentialReply::Outcome::unavailable ? bare : own;
+    // Moved, not copied: the bare name would be taken by the next profile too.
+    if (!m_changedBeforeLoad.contains(entry)) {
+        logInfo(u"凭据 %1 已移到当前配置的数据目录名下"_s.arg(entry));
+        queue(key, bare.value);
+        queue(entry, std::nullopt);
+    }
+    co_return bare;
+}
+
 std::optional<QString> CredentialStore::value(const QString &entry) const
 {
     const auto it = m_values.constFind(entry);
@@ -83,9 +112,14 @@ void CredentialStore::setValue(const QString &entry, const std::optional<QString
         m_values.remove(entry);
     if (m_loading)
         m_changedBeforeLoad.insert(entry);
+    queue(backendKey(entry), value);
+}
+
+void CredentialStore::queue(QString key, std::optional<QString> value)
+{
     if (m_fellBack)
         return;
-    m_queue.append(PendingWrite{entry, value});
+    m_queue.append(PendingWrite{std::move(key), std::move(value)});
     if (!m_draining)
         drain();
 }
@@ -97,8 +131,17 @@ QCoro::Task<> CredentialStore::drain()
     CredentialBackend *backend = m_backend.get();
     while (!m_queue.isEmpty() && !m_fellBack) {
         const PendingWrite write = m_queue.takeFirst();
-        const CredentialReply reply =
-            write.value ? co_await backend->write(write.entry, *write.value) : co_await backend->remove(write.entry);
+        // Each call in its own named task, awaited on its own statement: GCC 12
+        // destroys the result of a co_await inside ?: twice, which freed the
+        // keyring job's error text while the job still held it.
+        CredentialReply reply;
+        if (write.value) {
+            auto stored = backend->write(write.key, *write.value);
+            reply = co_await stored;
+        } else {
+            auto removed = backend->remove(write.key);
+            reply = co_await removed;
+        }
         if (!*alive)
             co_return;
         if (reply.outcome == CredentialReply::Outcome::unavailable)

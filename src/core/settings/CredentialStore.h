@@ -20,6 +20,11 @@ namespace lumora {
 // backend cannot serve (no keyring on a headless machine), the store keeps
 // the secrets in memory for the rest of the run and logs one warning; they
 // are never written anywhere in the clear.
+//
+// Each entry is kept under a key of its profile (the data folder) as well as
+// its name, so two profiles of one user never overwrite each other's
+// secrets. An entry still stored under its bare name (as before profiles
+// were told apart) is read once and moved to the profile's key.
 class CredentialStore : public QObject {
     Q_OBJECT
 public:
@@ -30,7 +35,9 @@ public:
     static constexpr const char *translationAppKeyEntry = "custom_api/translationAppKey";
     static QStringList knownEntries();
 
-    explicit CredentialStore(std::unique_ptr<CredentialBackend> backend, QObject *parent = nullptr);
+    // `profile`: the data folder the secrets belong to; empty keeps bare names.
+    explicit CredentialStore(std::unique_ptr<CredentialBackend> backend, QString profile = {},
+                             QObject *parent = nullptr);
     ~CredentialStore() override;
 
     // Reads the entries into memory. Completes without error in every case:
@@ -41,6 +48,8 @@ public:
     // itself keeps nothing beyond the run).
     bool isPersistent() const { return !m_fellBack && m_backend->isPersistent(); }
     QString backendName() const { return m_backend->name(); }
+    // The key an entry is kept under in the backend.
+    QString backendKey(const QString &entry) const;
 
     std::optional<QString> value(const QString &entry) const;
     // Unset removes the entry. Writing the value already held does nothing.
@@ -57,13 +66,17 @@ Q_SIGNALS:
 
 private:
     struct PendingWrite {
-        QString entry;
+        QString key;
         std::optional<QString> value;
     };
     QCoro::Task<> drain();
     void fallBack(const QString &reason);
+    void queue(QString key, std::optional<QString> value);
+    // Reads one entry, from its profile key or else once from its bare name.
+    QCoro::Task<CredentialReply> readEntry(QString entry);
 
     std::unique_ptr<CredentialBackend> m_backend;
+    QString m_profile;
     QHash<QString, QString> m_values;
     QSet<QString> m_changedBeforeLoad;
     QList<PendingWrite> m_queue;

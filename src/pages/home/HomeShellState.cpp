@@ -9,6 +9,7 @@
 #include "core/Clock.h"
 #include "core/Texts.h"
 #include "pages/home/AutoPlayDialog.h"
+#include "pages/home/ReloginPrompt.h"
 #include "pages/home/StartupReactions.h"
 
 namespace lumora {
@@ -29,6 +30,7 @@ HomeShellState::HomeShellState(AppContext &context, StartupReactions &reactions,
         m_reactions.refreshHomeData();
         m_reactions.resumePlaybackAtLaunch([dialogs, clock]() { return showAutoPlayDialog(*dialogs, *clock); });
     });
+    m_reactions.watchLogin(this, [this](const ReloginRequest &request) { offerRelogin(m_context, request); });
 }
 
 void HomeShellState::selectTab(int index)

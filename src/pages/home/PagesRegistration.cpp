@@ -1,5 +1,6 @@
 #include "pages/home/PagesRegistration.h"
 
+#include "app/Location.h"
 #include "app/PageRegistry.h"
 #include "pages/onboarding/OnboardingPage.h"
 
@@ -9,8 +10,13 @@ void registerHomeAndOnboardingPages(PageRegistry &registry, HomePagesServices se
 {
     LoginService *login = &services.login;
     StartupReactions *startup = &services.startup;
-    registry.add(QStringLiteral("/login"), [login](const Location &, AppContext &context) -> QWidget * {
-        return new OnboardingPage(context, *login);
+    registry.add(QStringLiteral("/login"), [login](const Location &location, AppContext &context) -> QWidget * {
+        auto *page = new OnboardingPage(context, *login);
+        if (const auto kind = location.param(QStringLiteral("kind")))
+            page->prefillFrom(*kind, location.param(QStringLiteral("address")).value_or(QString()),
+                              location.param(QStringLiteral("user")).value_or(QString()),
+                              location.param(QStringLiteral("reason")).value_or(QString()));
+        return page;
     });
     registry.add(QStringLiteral("/"), [startup, tabs = services.tabs](const Location &, AppContext &context) -> QWidget * {
         auto *shell = new HomeShell(context, *startup, tabs);

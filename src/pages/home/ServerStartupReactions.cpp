@@ -21,7 +21,9 @@ void ServerStartupReactions::refreshHomeData()
 {
     if (m_hooks.refreshHomeData)
         m_hooks.refreshHomeData();
-    m_sync.syncLibraryFromServer(false);
+    // A login the server refused would only fail the synchronisation too.
+    if (!m_connection.loginNeed())
+        m_sync.syncLibraryFromServer(false);
 }
 
 QCoro::Task<> ServerStartupReactions::resumePlaybackAtLaunch(AskAutoPlay ask)
@@ -40,6 +42,16 @@ QCoro::Task<> ServerStartupReactions::recheckServer()
 {
     co_await m_connection.checkConnection(true);
     co_await m_sync.refreshServerStatus();
+}
+
+void ServerStartupReactions::watchLogin(QObject *context, std::function<void(const ReloginRequest &)> handler)
+{
+    QObject::connect(&m_connection, &ConnectionState::loginNeeded, context,
+                     [this, handler](ConnectionState::LoginNeed need) {
+                         ReloginRequest request = m_hooks.currentLogin ? m_hooks.currentLogin() : ReloginRequest{};
+                         request.passwordRefused = need == ConnectionState::LoginNeed::passwordRefused;
+                         handler(request);
+                     });
 }
 
 void ServerStartupReactions::moveToBackground()

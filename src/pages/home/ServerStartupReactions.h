@@ -23,6 +23,8 @@ public:
         std::function<void()> refreshHomeData;       // the home refresh beyond the synchronisation
         std::function<QCoro::Task<>(AskAutoPlay)> resumePlayback;
         std::function<void()> loadHomeSections;
+        // The stored server, user name and address (no password).
+        std::function<ReloginRequest()> currentLogin;
     };
     ServerStartupReactions(ConnectionState &connection, LibrarySync &sync, Hooks hooks = {});
 
@@ -35,6 +37,7 @@ public:
     void loadHomeSections() override;
     QCoro::Task<> recheckServer() override;
     void moveToBackground() override;
+    void watchLogin(QObject *context, std::function<void(const ReloginRequest &)> handler) override;
 
 private:
     ConnectionState &m_connection;

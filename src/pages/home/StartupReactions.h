@@ -1,10 +1,24 @@
 #pragma once
 
+#include "core/Enums.h"
+
 #include <QCoroTask>
+#include <QString>
 
 #include <functional>
 
+class QObject;
+
 namespace lumora {
+
+// The stored login that the server refused (or that kept no password): what
+// the onboarding form is opened with to log in again.
+struct ReloginRequest {
+    ServerKind kind = ServerKind::subsonic;
+    QString address;
+    QString userName;
+    bool passwordRefused = true; // false: no password was kept (no keyring)
+};
 
 // The start-up work the home shell triggers; the connection, synchronisation
 // and player sides provide the real one. Every hook may be left as is.
@@ -31,6 +45,13 @@ public:
     virtual QCoro::Task<> recheckServer() { co_return; }
     // Moves the main window to the background without quitting.
     virtual void moveToBackground() {}
+    // Calls `handler` (for as long as `context` lives) whenever a connection
+    // check finds that the stored login needs the user.
+    virtual void watchLogin(QObject *context, std::function<void(const ReloginRequest &)> handler)
+    {
+        (void)context;
+        (void)handler;
+    }
 };
 
 } // namespace lumora

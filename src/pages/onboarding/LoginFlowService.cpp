@@ -4,11 +4,11 @@
 
 namespace lumora {
 
-QCoro::Task<LoginProgressState> LoginFlowService::submitLogin(LoginForm form, OtpAsker askOtp)
+QCoro::Task<LoginOutcome> LoginFlowService::submitLogin(LoginForm form, OtpAsker askOtp)
 {
-    (void)askOtp; // the flow holds its own asker
-    const LoginResult result = co_await m_flow.submitLogin(std::move(form));
-    co_return result == LoginResult::success ? LoginProgressState::success : LoginProgressState::fail;
+    auto login = m_flow.submitLogin(std::move(form), std::move(askOtp));
+    const LoginOutcome outcome = co_await login;
+    co_return outcome;
 }
 
 } // namespace lumora

@@ -109,8 +109,12 @@ void LoginProgressPanel::placeNow()
 
 void LoginProgressPanel::setState(LoginProgressState state, bool animate)
 {
+    setState(state, loginProgressTexts(state), animate);
+}
+
+void LoginProgressPanel::setState(LoginProgressState state, const LoginProgressTexts &texts, bool animate)
+{
     m_state = state;
-    const LoginProgressTexts texts = loginProgressTexts(state);
     const AppTheme &theme = m_theme.current();
     m_spinner->setVisible(state == LoginProgressState::loading);
     static_cast<RingSpinner *>(m_spinner)->colour = theme.frosted || theme.isDark() ? QColor(Qt::white) : theme.scheme.primary;

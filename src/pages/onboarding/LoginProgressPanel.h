@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/onboarding/LoginService.h"
+#include "pages/onboarding/OnboardingState.h"
 
 #include <QPropertyAnimation>
 #include <QWidget>
@@ -19,7 +19,9 @@ class LoginProgressPanel : public QWidget {
 public:
     LoginProgressPanel(AppThemeNotifier &theme, std::function<void()> onButton, QWidget *parent = nullptr);
 
+    // Without texts: the state's own texts (no cause).
     void setState(LoginProgressState state, bool animate = true);
+    void setState(LoginProgressState state, const LoginProgressTexts &texts, bool animate = true);
     LoginProgressState state() const { return m_state; }
     // Where the panel rests for its state inside its parent.
     QRect restingGeometry() const;

@@ -15,12 +15,12 @@ namespace lumora {
 class LoginService {
 public:
     // Asks the user for a one-time code; nothing when cancelled.
-    using OtpAsker = std::function<QCoro::Task<std::optional<QString>>()>;
+    using OtpAsker = LoginFlow::CodeAsker;
 
     virtual ~LoginService() = default;
-    // Runs after the form was validated and `loading` reported; answers
-    // `success` or `fail`.
-    virtual QCoro::Task<LoginProgressState> submitLogin(LoginForm form, OtpAsker askOtp) = 0;
+    // Runs after the form was validated and `loading` reported; asks for a
+    // one-time code through `askOtp` when the server wants one.
+    virtual QCoro::Task<LoginOutcome> submitLogin(LoginForm form, OtpAsker askOtp) = 0;
 };
 
 } // namespace lumora

@@ -144,14 +144,41 @@ OnboardingPage::OnboardingPage(AppContext &context, LoginService &login, QWidget
     m_outer->addStretch(0);
 
     connect(m_state, &OnboardingState::changed, this, &OnboardingPage::refresh);
-    connect(m_state, &OnboardingState::progressChanged, this,
-            [this](LoginProgressState s) { m_panel->setState(s, isVisible()); });
+    connect(m_state, &OnboardingState::progressChanged, this, [this](LoginProgressState s) { onProgress(int(s)); });
     AppState *appState = &context.state;
     connect(m_state, &OnboardingState::enteredHome, this, [appState, router]() {
         appState->setLoginMode(false);
         router->go(QStringLiteral("/"));
     });
     refresh();
+}
+
+void OnboardingPage::onProgress(int stateIndex)
+{
+    const auto state = LoginProgressState(stateIndex);
+    // The panel covers the pages: nothing under it may take the keyboard
+    // focus (a Tab and a Space must not press a hidden button).
+    m_pager->setEnabled(state == LoginProgressState::idle);
+    m_panel->setState(state, m_state->progressTexts(), isVisible());
+    if (state != LoginProgressState::idle && state != LoginProgressState::loading)
+        m_panel->findChild<QWidget *>(QStringLiteral("progressButton"))->setFocus();
+}
+
+void OnboardingPage::prefillFrom(const QString &kind, const QString &address, const QString &user,
+                                 const QString &reason)
+{
+    bool ok = false;
+    const int index = kind.toInt(&ok);
+    if (!ok || index < 0 || index > int(ServerKind::audioStation))
+        return;
+    QString notice;
+    if (reason == QLatin1String("refused"))
+        notice = pickText("服务器拒绝了保存的密码，请重新输入密码登录",
+                          "The server refused the stored password; please enter it to log in again");
+    else if (reason == QLatin1String("missing"))
+        notice = pickText("没有可用的钥匙串，上次的密码没有保存，请重新输入密码登录",
+                          "No keyring was available, so the password was not kept; please enter it to log in again");
+    m_state->prefill(ServerKind(index), address, user, notice);
 }
 
 void OnboardingPage::showEvent(QShowEvent *event)

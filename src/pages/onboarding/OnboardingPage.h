@@ -22,6 +22,10 @@ class OnboardingPage : public QWidget {
     Q_OBJECT
 public:
     OnboardingPage(AppContext &context, LoginService &login, QWidget *parent = nullptr);
+    // A page opened to log in again: "/login?kind=…&address=…&user=…&reason=…"
+    // prefills the form (reason "refused": the stored password was refused,
+    // "missing": it was not kept).
+    void prefillFrom(const QString &kind, const QString &address, const QString &user, const QString &reason);
 
     OnboardingState &state() { return *m_state; }
     LoginProgressPanel *progressPanel() const { return m_panel; }
@@ -34,6 +38,7 @@ protected:
 private:
     void refresh();
     void applyOrientation();
+    void onProgress(int state);
 
     AppContext &m_context;
     OnboardingState *m_state;

@@ -16,7 +16,12 @@ struct LoginProgressTexts {
     QString sign;
     QString button;
 };
-LoginProgressTexts loginProgressTexts(LoginProgressState state);
+// The panel's texts; a failure names its cause when one is known, and a
+// success without a keyring says the password lasts only for this run.
+LoginProgressTexts loginProgressTexts(LoginProgressState state, std::optional<LoginFailureCause> cause = std::nullopt,
+                                      bool passwordKeptForRunOnly = false);
+// The failure line for a cause.
+QString loginFailureText(std::optional<LoginFailureCause> cause);
 
 // The onboarding page's state: the chosen kind, the pager's page, the form's
 // texts and errors and the login progress. Views only show it.
@@ -33,6 +38,11 @@ public:
     const LoginForm &form() const { return m_form; }
     const LoginFormErrors &errors() const { return m_errors; }
     QString schemeNotice() const;
+    // What the panel shows for the current progress.
+    LoginProgressTexts progressTexts() const;
+    // Why the form is shown again (the stored password was refused or not
+    // kept); empty on a first login.
+    const QString &reloginNotice() const { return m_reloginNotice; }
 
     void selectKind(ServerKind kind);
     // "重新选择" / "Reselect": back to the server choice, no kind chosen.
@@ -40,6 +50,8 @@ public:
     void setAddress(const QString &text);
     void setUsername(const QString &text);
     void setPassword(const QString &text);
+    // Opens the form of `kind` with the address and user name filled in.
+    void prefill(ServerKind kind, const QString &address, const QString &userName, const QString &notice);
 
     // Validates, reports loading, runs the login and reports its outcome.
     // Returns false when the form was invalid.
@@ -51,6 +63,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The form's texts were set from outside (not typed).
+    void prefilled();
     void progressChanged(lumora::LoginProgressState state);
     void enteredHome();
 
@@ -61,6 +75,9 @@ private:
     LoginProgressState m_progress = LoginProgressState::idle;
     LoginForm m_form;
     LoginFormErrors m_errors;
+    std::optional<LoginFailureCause> m_cause;
+    bool m_passwordKeptForRunOnly = false;
+    QString m_reloginNotice;
     bool m_running = false;
 };
 

@@ -39,6 +39,11 @@ ServerLoginForm::ServerLoginForm(OnboardingState &state, AppThemeNotifier &theme
     auto *title = new QLabel(pickText("登录", "Login"), this);
     title->setProperty("role", QStringLiteral("title"));
     column->addWidget(title);
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("reloginNotice"));
+    m_notice->setWordWrap(true);
+    m_notice->hide();
+    column->addWidget(m_notice);
     column->addSpacing(8);
 
     const QColor iconColour = theme.current().mutedTextColor();
@@ -109,6 +114,12 @@ ServerLoginForm::ServerLoginForm(OnboardingState &state, AppThemeNotifier &theme
         if (QWidget *f = focusWidget())
             f->clearFocus();
     });
+    connect(&state, &OnboardingState::prefilled, this, [this]() {
+        m_address->setText(m_state.form().address);
+        m_username->setText(m_state.form().userName);
+        m_password->clear();
+        m_password->setFocus();
+    });
     connect(&state, &OnboardingState::changed, this, &ServerLoginForm::refresh);
     refresh();
 }
@@ -127,6 +138,9 @@ void ServerLoginForm::refresh()
     const bool plain = schemeFor(m_state.formKind(), m_state.form().address) == AddressScheme::http;
     m_scheme->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;")
                                 .arg(cssColor(plain ? theme.scheme.error : theme.mutedTextColor())));
+    m_notice->setText(m_state.reloginNotice());
+    m_notice->setVisible(!m_state.reloginNotice().isEmpty());
+    m_notice->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(theme.scheme.error)));
     const LoginFormErrors &e = m_state.errors();
     showError(m_addressError, e.address);
     showError(m_usernameError, e.username);

@@ -23,6 +23,7 @@ public:
 private:
     OnboardingState &m_state;
     AppThemeNotifier &m_theme;
+    QLabel *m_notice;
     QLabel *m_addressLabel;
     QLineEdit *m_address;
     QLabel *m_scheme;

@@ -240,7 +240,8 @@ QCoro::Task<Result<LoginResult>> AudioStationApi::login(QString urlPrefix)
         co_return Failure::cancelled();
     if (!path) {
         settle();
-        co_return LoginResult::failed;
+        // No API table: whatever answered is no AudioStation.
+        co_return path.failure();
     }
     const QString url = urlPrefix + QStringLiteral("webapi/") + *path;
     auto replyTask = postLogin(url, m_loginParams);

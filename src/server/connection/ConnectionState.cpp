@@ -88,6 +88,13 @@ void ConnectionState::onAppResumed()
 
 QCoro::Task<bool> ConnectionState::tryServerAddress(ServerApi &api, QString address)
 {
+    auto attempt = tryAddress(api, std::move(address));
+    const Attempt outcome = co_await attempt;
+    co_return outcome == Attempt::reached;
+}
+
+QCoro::Task<ConnectionState::Attempt> ConnectionState::tryAddress(ServerApi &api, QString address)
+{
     QPointer<ServerApi> backend(&api);
     QPointer<ConnectionState> self(this);
     Clock &clock = *m_services.clock;
@@ -97,110 +104,188 @@ QCoro::Task<bool> ConnectionState::tryServerAddress(ServerApi &api, QString addr
     const PingOptions options{address, false};
     const Status ping = co_await api.ensureLoggedIn(options);
     if (!self || !backend)
-        co_return false;
+        co_return Attempt::unreachable;
     if (ping.ok())
-        co_return true;
+        co_return Attempt::reached;
     // A ping refused at once (wrong session, not a dead line) is worth a
     // login; one that timed out is not.
-    if (clock.nowMs() - started >= 1000)
-        co_return false;
+    if (clock.nowMs() - started >= std::chrono::milliseconds(fastFailure).count())
+        co_return Attempt::unreachable;
     logDebug(QStringLiteral("尝试登录：") + address);
     const Result<LoginResult> login = co_await backend->login(address);
     if (!self || !backend)
+        co_return Attempt::unreachable;
+    if (!login.ok())
+        co_return Attempt::unreachable;
+    // The server answered and said no to what is stored.
+    co_return login.value() == LoginResult::success ? Attempt::reached : Attempt::loginRefused;
+}
+
+bool ConnectionState::skipsCheck(bool force) const
+{
+    if (m_connecting) {
+        logDebug(QStringLiteral("正在连接服务器，跳过检测"));
+        return true;
+    }
+    if (!force && m_lastCheck && m_lastCheck->secsTo(m_services.clock->now()) < recheckInterval.count()) {
+        logDebug(QStringLiteral("距离上次检测不足 30s，跳过检测"));
+        return true;
+    }
+    return false;
+}
+
+bool ConnectionState::reportsNoServer()
+{
+    if (!isNullOrBlank(m_services.settings->serverConfig().mainHost))
+        return false;
+    setOffline(true);
+    logWarning(QStringLiteral("未检测到已配置的媒体服务器"));
+    return true;
+}
+
+QCoro::Task<bool> ConnectionState::pointBackendAtServer(quint64 check)
+{
+    QPointer<ConnectionState> self(this);
+    SettingsStore &settings = *m_services.settings;
+    const std::optional<QString> connectId = settings.serverConfig().synoConnectId;
+    if (isNullOrBlank(connectId) || !m_services.quickConnect) {
+        if (!m_services.currentApi().isConfigured())
+            applyServerAddress(*settings.serverConfig().mainHost);
+        co_return true;
+    }
+    const QString id = *connectId;
+    const std::optional<QString> address = co_await m_services.quickConnect->chooseQuickConnectAddress(id);
+    if (!self)
         co_return false;
-    co_return login.ok() && login.value() == LoginResult::success;
+    // A check that started while the relay was asked has taken over.
+    if (check != m_checkGeneration) {
+        logDebug(QStringLiteral("正在连接服务器，跳过检测"));
+        co_return false;
+    }
+    if (address) {
+        settings.serverConfig().mainHost = *address;
+        settings.saveServerConfig();
+        applyServerAddress(*address);
+    }
+    co_return true;
+}
+
+bool ConnectionState::staysOffline()
+{
+    if (!m_services.settings->transformSettings().forceOfflineMode)
+        return false;
+    setOffline(true);
+    postConnecting(false);
+    logWarning(QStringLiteral("已强制进入离线模式"));
+    return true;
+}
+
+bool ConnectionState::needsLogin()
+{
+    // Without a keyring the password of the last run is gone: asking the
+    // server with none would only look like a dead line.
+    if (!isNullOrBlank(m_services.settings->serverConfig().password))
+        return false;
+    setOffline(true);
+    m_loginNeed = LoginNeed::passwordMissing;
+    logWarning(QStringLiteral("没有保存的服务器密码，需要重新登录"));
+    Q_EMIT loginNeeded(LoginNeed::passwordMissing);
+    return true;
+}
+
+void ConnectionState::onReached(const QString &address, bool backup)
+{
+    setOffline(false);
+    setUsesBackupLine(backup);
+    m_loginNeed.reset();
+    if (backup)
+        logInfo(QStringLiteral("已通过备用线路连接至服务器"));
+    applyServerAddress(address);
+}
+
+void ConnectionState::onLoginRefused()
+{
+    setOffline(true);
+    m_loginNeed = LoginNeed::passwordRefused;
+    logWarning(QStringLiteral("服务器拒绝了保存的密码，需要重新登录"));
+    Q_EMIT loginNeeded(LoginNeed::passwordRefused);
+}
+
+void ConnectionState::onAttemptFailed(int attempt)
+{
+    if (attempt < firstBackupAttempt)
+        return;
+    setOffline(true);
+    if (m_services.showWarningToast)
+        m_services.showWarningToast(
+            pickText("无法连接到服务器，进入离线模式", "Cannot reach the server, switching to offline mode"));
+}
+
+QCoro::Task<> ConnectionState::tryLines()
+{
+    QPointer<ConnectionState> self(this);
+    const NetworkKind network = m_services.networkKind ? m_services.networkKind() : NetworkKind::other;
+    if (network == NetworkKind::none) {
+        setOffline(true);
+        logWarning(QStringLiteral("无法连接到服务器，进入离线模式"));
+        co_return;
+    }
+    QPointer<ServerApi> api(&m_services.currentApi());
+    for (int attempt = 1; attempt <= maxAttempts && api; ++attempt) {
+        const ServerConfig &config = m_services.settings->serverConfig();
+        const bool backup = attempt >= firstBackupAttempt && !isNullOrBlank(config.bakHost);
+        const QString address = backup ? *config.bakHost : config.mainHost.value_or(QString());
+        auto tried = tryAddress(*api, address);
+        const Attempt outcome = co_await tried;
+        if (!self)
+            co_return;
+        if (outcome == Attempt::reached) {
+            onReached(address, backup);
+            co_return;
+        }
+        // The same password again would only be refused again (and may lock
+        // the account).
+        if (outcome == Attempt::loginRefused) {
+            onLoginRefused();
+            co_return;
+        }
+        onAttemptFailed(attempt);
+        co_await m_services.clock->sleep(retryDelay);
+        if (!self)
+            co_return;
+    }
+}
+
+void ConnectionState::finishCheck(bool keepChecking)
+{
+    m_connecting = false;
+    postConnecting(false);
+    if (keepChecking)
+        startCheckTimer();
 }
 
 QCoro::Task<> ConnectionState::checkConnection(bool force)
 {
     QPointer<ConnectionState> self(this);
-    Clock &clock = *m_services.clock;
-    if (m_connecting) {
-        logDebug(QStringLiteral("正在连接服务器，跳过检测"));
+    if (skipsCheck(force))
         co_return;
-    }
-    if (!force && m_lastCheck && m_lastCheck->secsTo(clock.now()) < recheckInterval.count()) {
-        logDebug(QStringLiteral("距离上次检测不足 30s，跳过检测"));
-        co_return;
-    }
     cancelCheckTimer();
     const quint64 check = ++m_checkGeneration;
-
-    SettingsStore &settings = *m_services.settings;
-    if (isNullOrBlank(settings.serverConfig().mainHost)) {
-        setOffline(true);
-        logWarning(QStringLiteral("未检测到已配置的媒体服务器"));
+    if (reportsNoServer())
         co_return;
-    }
-
-    QPointer<ServerApi> api(&m_services.currentApi());
-    const std::optional<QString> connectId = settings.serverConfig().synoConnectId;
-    if (!isNullOrBlank(connectId) && m_services.quickConnect) {
-        const std::optional<QString> address = co_await m_services.quickConnect->chooseQuickConnectAddress(*connectId);
-        if (!self || !api)
-            co_return;
-        // A check that started while the relay was asked has taken over.
-        if (check != m_checkGeneration) {
-            logDebug(QStringLiteral("正在连接服务器，跳过检测"));
-            co_return;
-        }
-        if (address) {
-            settings.serverConfig().mainHost = *address;
-            settings.saveServerConfig();
-            applyServerAddress(*address);
-        }
-    } else if (!api->isConfigured()) {
-        applyServerAddress(*settings.serverConfig().mainHost);
-    }
-
-    if (settings.transformSettings().forceOfflineMode) {
-        setOffline(true);
-        postConnecting(false);
-        logWarning(QStringLiteral("已强制进入离线模式"));
+    const bool current = co_await pointBackendAtServer(check);
+    if (!self || !current || staysOffline() || needsLogin())
         co_return;
-    }
 
-    m_lastCheck = clock.now();
+    m_lastCheck = m_services.clock->now();
     m_connecting = true;
     postConnecting(true);
-
-    const NetworkKind network = m_services.networkKind ? m_services.networkKind() : NetworkKind::other;
-    if (network == NetworkKind::none) {
-        setOffline(true);
-        logWarning(QStringLiteral("无法连接到服务器，进入离线模式"));
-    } else {
-        for (int attempt = 1; attempt <= maxAttempts; ++attempt) {
-            const ServerConfig &config = settings.serverConfig();
-            const bool backup = attempt > 1 && !isNullOrBlank(config.bakHost);
-            const QString address = backup ? *config.bakHost : config.mainHost.value_or(QString());
-            if (!api)
-                break;
-            const bool ok = co_await tryServerAddress(*api, address);
-            if (!self)
-                co_return;
-            if (ok) {
-                setOffline(false);
-                setUsesBackupLine(backup);
-                if (backup)
-                    logInfo(QStringLiteral("已通过备用线路连接至服务器"));
-                applyServerAddress(address);
-                break;
-            }
-            if (attempt >= 2) {
-                setOffline(true);
-                if (m_services.showWarningToast)
-                    m_services.showWarningToast(pickText("无法连接到服务器，进入离线模式",
-                                                         "Cannot reach the server, switching to offline mode"));
-            }
-            co_await clock.sleep(retryDelay);
-            if (!self)
-                co_return;
-        }
-    }
-
-    m_connecting = false;
-    postConnecting(false);
-    startCheckTimer();
+    co_await tryLines();
+    if (!self)
+        co_return;
+    // A refused password is not re-tried every 30 s; logging in again (or
+    // a forced check) starts over.
+    finishCheck(m_loginNeed != LoginNeed::passwordRefused);
 }
 
 } // namespace lumora

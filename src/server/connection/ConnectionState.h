@@ -40,6 +40,16 @@ public:
     static constexpr std::chrono::seconds recheckInterval{30};
     static constexpr std::chrono::seconds retryDelay{1};
     static constexpr int maxAttempts = 3;
+    // Attempts from this one on go to the backup line (when there is one)
+    // and, failing, put the app offline.
+    static constexpr int firstBackupAttempt = 2;
+    // A ping that fails sooner was refused by a live server: worth a login.
+    static constexpr std::chrono::seconds fastFailure{1};
+
+    // What one attempt on one address found.
+    enum class Attempt { reached, loginRefused, unreachable };
+    // Why the stored login cannot be used: the user must log in again.
+    enum class LoginNeed { passwordRefused, passwordMissing };
 
     explicit ConnectionState(Services services, QObject *parent = nullptr);
     ~ConnectionState() override;
@@ -51,6 +61,9 @@ public:
     // The login flow clears it so the next check runs at once.
     void clearLastCheck() { m_lastCheck.reset(); }
     bool hasCheckTimer() const { return m_timerRunning; }
+    // Set by a check that found the stored login unusable; a check that
+    // reaches the server clears it.
+    std::optional<LoginNeed> loginNeed() const { return m_loginNeed; }
 
     // Decides the state: skipped while a check runs or, unless forced, within
     // 30 s of the last one; otherwise up to three attempts one second apart
@@ -58,6 +71,8 @@ public:
     QCoro::Task<> checkConnection(bool force = false);
     // One attempt on one address: the ping, and when it failed fast, a login.
     QCoro::Task<bool> tryServerAddress(ServerApi &api, QString address);
+    // The same attempt, telling a refused login from a dead line.
+    QCoro::Task<Attempt> tryAddress(ServerApi &api, QString address);
     // Points the current backend at an address with the stored credentials.
     void applyServerAddress(const QString &address);
     void cancelCheckTimer();
@@ -68,8 +83,23 @@ public:
 Q_SIGNALS:
     void offlineChanged(bool offline);
     void usesBackupLineChanged(bool usesBackupLine);
+    // The server refused the stored password, or none was kept (no keyring):
+    // the stored login needs the user.
+    void loginNeeded(lumora::ConnectionState::LoginNeed need);
 
 private:
+    // Steps of a check, in order.
+    bool skipsCheck(bool force) const;
+    bool reportsNoServer();
+    QCoro::Task<bool> pointBackendAtServer(quint64 check);
+    bool staysOffline();
+    bool needsLogin();
+    QCoro::Task<> tryLines();
+    void onReached(const QString &address, bool backup);
+    void onLoginRefused();
+    void onAttemptFailed(int attempt);
+    void finishCheck(bool keepChecking);
+
     void setOffline(bool offline);
     void setUsesBackupLine(bool backup);
     void postConnecting(bool busy);
@@ -81,6 +111,7 @@ private:
     bool m_usesBackupLine = false;
     bool m_connecting = false;
     std::optional<QDateTime> m_lastCheck;
+    std::optional<LoginNeed> m_loginNeed;
     // Each started timer gets a new generation; a tick of an older one does
     // nothing, so at most one re-check timer is ever live.
     quint64 m_timerGeneration = 0;

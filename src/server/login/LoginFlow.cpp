@@ -10,11 +10,10 @@
 #include "server/ServerApi.h"
 #include "server/ServerHelpers.h"
 #include "server/connection/ConnectionState.h"
+#include "server/login/OwnFileCleanup.h"
 #include "server/login/ServerAddress.h"
 #include "server/quickconnect/QuickConnectResolver.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QJsonObject>
 #include <QPointer>
 
@@ -31,46 +30,56 @@ int clearTable(Database &db, const char *table)
     return st.changes();
 }
 
-bool isInside(const QString &path, const QString &root)
+void logCleared(int n, const char *what)
 {
-    if (root.isEmpty())
-        return false;
-    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return !canonicalRoot.isEmpty() && canonical.startsWith(canonicalRoot + QLatin1Char('/'));
+    logInfo(QStringLiteral("清理") + QString::number(std::max(n, 0)) + QString::fromUtf8(what));
+}
+
+QStringList recordedFilePaths(Database &db)
+{
+    Statement st = db.prepare(QStringLiteral("select cached_file_path from local_song where cached_file_path is not null"));
+    QStringList paths;
+    while (st.next())
+        paths << st.text(0);
+    return paths;
+}
+
+// Forgets the recorded paths of files that are gone; the others stay recorded.
+bool forgetPaths(Database &db, const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        Statement st = db.prepare(QStringLiteral("update local_song set cached_file_path = null where cached_file_path = ?"));
+        st.bind(1, path);
+        if (!st.exec())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
 LoginFlow::LoginFlow(Services services, QObject *parent) : QObject(parent), m_services(std::move(services)) {}
 
-void LoginFlow::setProgress(LoginProgressState state)
-{
-    m_progress = state;
-    Q_EMIT progressChanged(state);
-}
-
 QString LoginFlow::validateVerificationCode(const QString &text)
 {
-    if (isNullOrBlank(text))
-        return pickText("验证码不能为空", "Verification code cannot be empty");
-    return {};
+    return lumora::validateVerificationCode(text).value_or(QString());
 }
 
 bool LoginFlow::isQuickConnectId(const QString &text)
 {
-    return !text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char(':'));
+    return lumora::isQuickConnectId(text);
 }
 
-QCoro::Task<LoginResult> LoginFlow::submitLogin(LoginForm form)
+QCoro::Task<LoginOutcome> LoginFlow::submitLogin(LoginForm form, CodeAsker askCode)
 {
     QPointer<LoginFlow> self(this);
     logInfo(QStringLiteral("点击登录按钮"));
-    if (isNullOrBlank(form.address) || isNullOrBlank(form.userName)) {
+    const LoginFormErrors errors = validateLoginForm(form);
+    if (!errors.ok()) {
         logWarning(QStringLiteral("表单验证失败"));
-        co_return LoginResult::failed;
+        co_return LoginOutcome::failed(errors.address && !isNullOrBlank(form.address) ? LoginFailureCause::invalidAddress
+                                                                                      : LoginFailureCause::invalidForm);
     }
-    setProgress(LoginProgressState::loading);
     SettingsStore &settings = *m_services.settings;
     // The new login works on its own: what is current now is put back
     // unless the login succeeds.
@@ -85,11 +94,10 @@ QCoro::Task<LoginResult> LoginFlow::submitLogin(LoginForm form)
         if (m_services.quickConnect)
             resolved = co_await m_services.quickConnect->chooseQuickConnectAddress(text);
         if (!self)
-            co_return LoginResult::failed;
+            co_return LoginOutcome::failed(LoginFailureCause::other);
         if (!resolved) {
             logWarning(QStringLiteral("未通过 QuickConnect ID 找到可用的访问地址"));
-            setProgress(LoginProgressState::fail);
-            co_return LoginResult::failed;
+            co_return LoginOutcome::failed(LoginFailureCause::unreachable);
         }
         address = *resolved;
         connectId = text;
@@ -100,94 +108,153 @@ QCoro::Task<LoginResult> LoginFlow::submitLogin(LoginForm form)
         address = normalizeServerAddress(text);
     }
 
+    const Result<LoginResult> login = co_await logIn(*api, address, form, std::move(askCode));
+    if (!self || !api)
+        co_return LoginOutcome::failed(LoginFailureCause::other);
+    if (!login.ok() || login.value() != LoginResult::success) {
+        logWarning(QStringLiteral("登录失败") + (login.ok() ? QString() : QStringLiteral("：") + login.failure().describe()));
+        restore(previous, *api, form.kind);
+        LoginOutcome outcome = LoginOutcome::failed(loginFailureCause(login));
+        outcome.result = login.ok() ? login.value() : LoginResult::failed;
+        co_return outcome;
+    }
+
+    logDebug(QStringLiteral("登录成功，开始清理旧数据"));
+    const bool cleared = co_await clearOldLibrary();
+    if (!self || !api)
+        co_return LoginOutcome::failed(LoginFailureCause::other);
+    if (!cleared) {
+        logWarning(QStringLiteral("登录失败：旧数据未能清理，保留原来的音乐库"));
+        restore(previous, *api, form.kind);
+        co_return LoginOutcome::failed(LoginFailureCause::oldFilesKept);
+    }
+    co_await startNewLibrary(form, address, connectId, *api);
+    if (!self)
+        co_return LoginOutcome::failed(LoginFailureCause::other);
+    LoginOutcome outcome;
+    outcome.result = LoginResult::success;
+    outcome.passwordKeptForRunOnly = !settings.credentials().isPersistent();
+    if (outcome.passwordKeptForRunOnly)
+        logWarning(QStringLiteral("没有可用的钥匙串，密码只保存到本次运行结束"));
+    co_return outcome;
+}
+
+QCoro::Task<Result<LoginResult>> LoginFlow::logIn(ServerApi &apiIn, const QString &addressIn, const LoginForm &formIn,
+                                                  CodeAsker askCode)
+{
+    QPointer<LoginFlow> self(this);
+    QPointer<ServerApi> api(&apiIn);
+    const QString address = addressIn;
+    const LoginForm form = formIn;
     ConfigureOptions fresh;
     fresh.clearLoginInfo = true;
     api->configure(address, form.password, form.userName, fresh);
     Result<LoginResult> login = co_await api->login();
     if (!self || !api)
-        co_return LoginResult::failed;
-    if (login.ok() && login.value() == LoginResult::needOTP && m_services.askVerificationCode) {
-        const std::optional<QString> code = co_await m_services.askVerificationCode();
-        if (!self || !api)
-            co_return LoginResult::failed;
-        if (code && validateVerificationCode(*code).isEmpty()) {
-            ConfigureOptions withCode;
-            withCode.oneTimeCode = code->trimmed();
-            api->configure(address, form.password, form.userName, withCode);
-            login = co_await api->login();
-            if (!self || !api)
-                co_return LoginResult::failed;
-        }
-    }
-    const LoginResult result = login.ok() ? login.value() : LoginResult::failed;
-    if (result != LoginResult::success) {
-        logWarning(QStringLiteral("登录失败") + (login.ok() ? QString() : QStringLiteral("：") + login.failure().describe()));
-        // The backend of the current server gets its own line back; the
-        // stored configuration, login info and password are restored as they were.
-        if (form.kind == previous.apiType && !isNullOrBlank(previous.mainHost)) {
-            api->configure(*previous.mainHost, previous.password.value_or(QString()),
-                           previous.username.value_or(QString()), fresh);
-        }
-        settings.serverConfig() = previous;
-        settings.saveServerConfig();
-        setProgress(LoginProgressState::fail);
-        co_return result;
-    }
-
-    co_await replaceLibrary(form, address, connectId, *api);
-    if (!self)
-        co_return result;
-    setProgress(LoginProgressState::success);
-    co_return result;
+        co_return Failure::cancelled();
+    if (!login.ok() || login.value() != LoginResult::needOTP || !askCode)
+        co_return login;
+    const std::optional<QString> code = co_await askCode();
+    if (!self || !api)
+        co_return Failure::cancelled();
+    if (!code || lumora::validateVerificationCode(*code))
+        co_return login;
+    ConfigureOptions withCode;
+    withCode.oneTimeCode = code->trimmed();
+    api->configure(address, form.password, form.userName, withCode);
+    Result<LoginResult> second = co_await api->login();
+    co_return second;
 }
 
-QCoro::Task<> LoginFlow::replaceLibrary(const LoginForm &formIn, const QString &addressIn,
-                                        std::optional<QString> connectId, ServerApi &apiIn)
+void LoginFlow::restore(const ServerConfig &previous, ServerApi &api, ServerKind triedKind)
+{
+    // The backend of the current server gets its own line back; the stored
+    // configuration, login info and password are restored as they were.
+    if (triedKind == previous.apiType && !isNullOrBlank(previous.mainHost)) {
+        ConfigureOptions fresh;
+        fresh.clearLoginInfo = true;
+        api.configure(*previous.mainHost, previous.password.value_or(QString()), previous.username.value_or(QString()),
+                      fresh);
+    }
+    SettingsStore &settings = *m_services.settings;
+    settings.serverConfig() = previous;
+    settings.saveServerConfig();
+}
+
+QCoro::Task<bool> LoginFlow::clearOldLibrary()
+{
+    QPointer<LoginFlow> self(this);
+    Database &db = m_services.library->database();
+    // Files first, while the rows still tell which ones Lumora wrote; only
+    // files inside the folders it writes to go: a download folder the user
+    // chose may hold other files.
+    QStringList roots{m_services.musicFolder};
+    const std::optional<QString> downloadFolder = m_services.settings->transformSettings().lastDownloadPath;
+    if (!isNullOrBlank(downloadFolder))
+        roots << *downloadFolder;
+    OwnFileCleanup cleanup(m_services.musicFolder, roots);
+    if (m_services.removeFile)
+        cleanup.setRemover(m_services.removeFile);
+    const QStringList recorded = recordedFilePaths(db);
+    const OwnFileCleanup::Outcome files = co_await cleanup.deleteFiles(recorded);
+    if (!self)
+        co_return false;
+    if (!files.ok()) {
+        for (const QString &failure : files.failures)
+            logError(QStringLiteral("删除已下载的文件失败：") + failure);
+        // The old library stays as it was, less the files that are gone.
+        Transaction tx(db);
+        const bool forgotten = forgetPaths(db, files.gone);
+        const Status committed = forgotten ? tx.commit() : Status(Failure::io(db.lastError()));
+        if (!committed)
+            logError(QStringLiteral("清理旧数据失败：") + committed.failure().describe());
+        co_return false;
+    }
+
+    // The wipe commits only now that the files it forgets are gone.
+    Transaction tx(db);
+    const int albums = clearTable(db, "album");
+    const int songs = clearTable(db, "song");
+    const int lists = clearTable(db, "song_list");
+    const int links = clearTable(db, "song_list_relation");
+    const int folders = clearTable(db, "folder");
+    Statement forget = db.prepare(QStringLiteral("update local_song set cached_file_path = null"));
+    const bool wiped = albums >= 0 && songs >= 0 && lists >= 0 && links >= 0 && folders >= 0 && forget.exec();
+    const Status committed = wiped ? tx.commit() : Status(Failure::io(db.lastError()));
+    if (!committed) {
+        logError(QStringLiteral("清理旧数据失败：") + committed.failure().describe());
+        co_return false;
+    }
+    logCleared(albums, "条专辑记录");
+    logCleared(songs, "条歌曲记录");
+    logCleared(lists, "条歌单记录");
+    logCleared(links, "条歌单关联记录");
+    int cachedFiles = 0;
+    if (m_services.clearCachedAudio) {
+        cachedFiles = co_await m_services.clearCachedAudio();
+        if (!self)
+            co_return false;
+    }
+    logCleared(cachedFiles + files.deleted, "个缓存文件");
+    int tasks = 0;
+    if (m_services.clearDownloadTasks) {
+        tasks = co_await m_services.clearDownloadTasks();
+        if (!self)
+            co_return false;
+    }
+    logCleared(tasks, "个下载任务");
+    logCleared(folders, "个文件夹记录");
+    co_return true;
+}
+
+QCoro::Task<> LoginFlow::startNewLibrary(const LoginForm &formIn, const QString &addressIn,
+                                         std::optional<QString> connectId, ServerApi &apiIn)
 {
     QPointer<LoginFlow> self(this);
     QPointer<ServerApi> api(&apiIn);
     const LoginForm form = formIn;
     const QString address = addressIn;
     SettingsStore &settings = *m_services.settings;
-    Database &db = m_services.library->database();
-
-    logDebug(QStringLiteral("登录成功，开始清理旧数据"));
-    // Files first, while the rows still tell which ones Lumora wrote.
-    const int downloaded = deleteRecordedDownloads();
-    int albums = 0, songs = 0, lists = 0, links = 0, folders = 0;
-    {
-        Transaction tx(db);
-        albums = clearTable(db, "album");
-        songs = clearTable(db, "song");
-        lists = clearTable(db, "song_list");
-        links = clearTable(db, "song_list_relation");
-        folders = clearTable(db, "folder");
-        const Status committed = tx.commit();
-        if (!committed)
-            logError(QStringLiteral("清理旧数据失败：") + committed.failure().describe());
-    }
-    auto cleared = [](int n, const char *what) {
-        logInfo(QStringLiteral("清理") + QString::number(std::max(n, 0)) + QString::fromUtf8(what));
-    };
-    cleared(albums, "条专辑记录");
-    cleared(songs, "条歌曲记录");
-    cleared(lists, "条歌单记录");
-    cleared(links, "条歌单关联记录");
-    int cachedFiles = 0;
-    if (m_services.clearCachedAudio) {
-        cachedFiles = co_await m_services.clearCachedAudio();
-        if (!self)
-            co_return;
-    }
-    cleared(cachedFiles + downloaded, "个缓存文件");
-    int tasks = 0;
-    if (m_services.clearDownloadTasks) {
-        tasks = co_await m_services.clearDownloadTasks();
-        if (!self)
-            co_return;
-    }
-    cleared(tasks, "个下载任务");
-    cleared(folders, "个文件夹记录");
     logInfo(QStringLiteral("初始化新的音乐库"));
 
     ServerConfig::Init init;
@@ -212,42 +279,6 @@ QCoro::Task<> LoginFlow::replaceLibrary(const LoginForm &formIn, const QString &
     if (m_services.connection)
         m_services.connection->clearLastCheck();
     logInfo(QStringLiteral("初始化完成"));
-}
-
-int LoginFlow::deleteRecordedDownloads()
-{
-    // Only files Lumora recorded as its own go, and only inside the folders
-    // it writes to: a download folder the user chose may hold other files.
-    Database &db = m_services.library->database();
-    const std::optional<QString> downloadFolder = m_services.settings->transformSettings().lastDownloadPath;
-    QStringList roots{m_services.musicFolder};
-    if (!isNullOrBlank(downloadFolder))
-        roots << *downloadFolder;
-    int deleted = 0;
-    Statement st = db.prepare(QStringLiteral("select cached_file_path from local_song where cached_file_path is not null"));
-    QStringList paths;
-    while (st.next())
-        paths << st.text(0);
-    for (const QString &stored : std::as_const(paths)) {
-        const QString path = QFileInfo(stored).isRelative() ? QDir(m_services.musicFolder).filePath(stored) : stored;
-        const QFileInfo info(path);
-        if (!info.exists() || info.isSymLink() || !info.isFile())
-            continue;
-        bool inside = false;
-        for (const QString &root : std::as_const(roots))
-            inside = inside || isInside(path, root);
-        if (!inside)
-            continue;
-        QFile file(path);
-        if (file.remove())
-            ++deleted;
-        else
-            logError(QStringLiteral("删除已下载的文件失败：") + path + QStringLiteral(" ") + file.errorString());
-    }
-    Statement clear = db.prepare(QStringLiteral("update local_song set cached_file_path = null"));
-    if (!clear.exec())
-        logError(QStringLiteral("删除已下载的文件失败：") + clear.error());
-    return deleted;
 }
 
 } // namespace lumora

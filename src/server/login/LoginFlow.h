@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/Enums.h"
+#include "server/login/LoginFormRules.h"
+#include "server/login/LoginOutcome.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -17,17 +19,10 @@ class LocalLibraryQueries;
 class QuickConnectResolver;
 class ServerApi;
 class SettingsStore;
+struct ServerConfig;
 
 // The onboarding page's login progress.
 enum class LoginProgressState { idle, loading, success, fail };
-
-// What the login form holds.
-struct LoginForm {
-    ServerKind kind = ServerKind::subsonic;
-    QString address; // for AudioStation also a QuickConnect id
-    QString userName;
-    QString password;
-};
 
 // The login form's submit: logs in to the chosen server, asks for a one-time
 // code when the server wants one, and on success replaces the old library
@@ -38,14 +33,15 @@ struct LoginForm {
 class LoginFlow : public QObject {
     Q_OBJECT
 public:
+    // Shows the one-time code dialog; nothing when cancelled.
+    using CodeAsker = std::function<QCoro::Task<std::optional<QString>>()>;
+
     struct Services {
         SettingsStore *settings = nullptr;
         LocalLibraryQueries *library = nullptr;
         std::function<ServerApi &(ServerKind)> apiFor;
         QuickConnectResolver *quickConnect = nullptr;
         ConnectionState *connection = nullptr;
-        // Shows the one-time code dialog; nothing when cancelled.
-        std::function<QCoro::Task<std::optional<QString>>()> askVerificationCode;
         // Lumora's own caches (the playback side): cached audio, download
         // task rows, and the cached files below the named cache folders.
         std::function<QCoro::Task<int>()> clearCachedAudio;
@@ -53,31 +49,32 @@ public:
         std::function<QCoro::Task<>(QStringList)> deleteCachedFilesOfSongs;
         // Where relative cached or downloaded file paths of songs point.
         QString musicFolder;
+        // Deletes one recorded file; the disk when unset.
+        std::function<bool(const QString &path, QString *error)> removeFile;
     };
 
     explicit LoginFlow(Services services, QObject *parent = nullptr);
 
-    LoginProgressState progress() const { return m_progress; }
-
-    // Gives the login's result; `failed` also for an invalid form.
-    QCoro::Task<LoginResult> submitLogin(LoginForm form);
+    // The result with its cause; `failed` with invalidForm for an invalid
+    // form. `askCode` is the page's one-time code dialog.
+    QCoro::Task<LoginOutcome> submitLogin(LoginForm form, CodeAsker askCode = {});
 
     // The one-time code dialog's validator: an error text, or empty.
     static QString validateVerificationCode(const QString &text);
     // True when an AudioStation address field holds a QuickConnect id.
     static bool isQuickConnectId(const QString &text);
 
-Q_SIGNALS:
-    void progressChanged(LoginProgressState state);
-
 private:
-    void setProgress(LoginProgressState state);
-    QCoro::Task<> replaceLibrary(const LoginForm &form, const QString &address, std::optional<QString> connectId,
-                                 ServerApi &api);
-    int deleteRecordedDownloads();
+    QCoro::Task<Result<LoginResult>> logIn(ServerApi &api, const QString &address, const LoginForm &form,
+                                           CodeAsker askCode);
+    void restore(const ServerConfig &previous, ServerApi &api, ServerKind triedKind);
+    // False when the old library had to stay (a file of it could not be
+    // deleted, or the wipe failed); nothing is replaced then.
+    QCoro::Task<bool> clearOldLibrary();
+    QCoro::Task<> startNewLibrary(const LoginForm &form, const QString &address, std::optional<QString> connectId,
+                                  ServerApi &api);
 
     Services m_services;
-    LoginProgressState m_progress = LoginProgressState::idle;
 };
 
 } // namespace lumora

@@ -157,7 +157,11 @@ QCoro::Task<Result<LoginResult>> MediaBrowserApi::login(QString urlPrefix)
     if (reply->status != 200) {
         logError(QStringLiteral("登录失败: HTTP %1").arg(reply->status));
         settle();
-        co_return LoginResult::failed;
+        // Only a refusal of the credentials is a failed login; any other
+        // status means something else answered (a missing route, a proxy).
+        if (reply->status == 401 || reply->status == 403)
+            co_return LoginResult::failed;
+        co_return Failure::httpStatus(reply->status, QStringLiteral("HTTP %1").arg(reply->status));
     }
     auto object = jsonObjectOf(reply->body);
     std::optional<QString> accessToken;

@@ -129,7 +129,11 @@ QCoro::Task<Result<LoginResult>> NavidromeApi::login(QString urlPrefix)
         co_return logFailure(QStringLiteral("login error: "), reply.failure());
     if (reply->status != 200) {
         logError(QStringLiteral("login error: HTTP %1").arg(reply->status));
-        co_return LoginResult::failed;
+        // Only a refusal of the credentials is a failed login; any other
+        // status means something else answered (a missing route, a proxy).
+        if (reply->status == 401 || reply->status == 403)
+            co_return LoginResult::failed;
+        co_return Failure::httpStatus(reply->status, QStringLiteral("HTTP %1").arg(reply->status));
     }
     if (!reply->contentType().toLower().contains("application/json"))
         co_return logFailure(QStringLiteral("login error: "),
