@@ -204,7 +204,7 @@ int main(int argc, char **argv)
 
     QElapsedTimer timer;
     timer.start();
-    const LoginResult result = QCoro::waitFor(login.submitLogin({*kind, serverUrl, user, password}));
+    const LoginResult result = QCoro::waitFor(login.submitLogin({*kind, serverUrl, user, password})).result;
     line("login_ms", double(timer.elapsed()), "ms");
     line("login", enumName(result));
     if (result != LoginResult::success)

@@ -17,18 +17,13 @@ QCoro::Task<CredentialReply> runJob(Job *job, std::chrono::milliseconds timeout,
 {
     job->setAutoDelete(false);
     job->setInsecureFallback(false);
-    // A job may finish inside start() already (no keyring service at all),
-    // before an awaited signal would be connected: note it here.
-    auto finishedEarly = std::make_shared<bool>(false);
-    QObject::connect(job, &QKeychain::Job::finished, job, [finishedEarly] { *finishedEarly = true; });
+    // Await first: a job may finish inside start() already.
+    auto finished = qCoro(job, &QKeychain::Job::finished, timeout);
     job->start();
-    if (!*finishedEarly) {
-        auto finished = qCoro(job, &QKeychain::Job::finished, timeout);
-        const auto outcome = co_await finished;
-        if (!outcome && !*finishedEarly) {
-            job->setAutoDelete(true);
-            co_return CredentialReply::failed(u"钥匙串在 %1 毫秒内没有应答"_s.arg(timeout.count()));
-        }
+    const auto outcome = co_await std::move(finished);
+    if (!outcome) {
+        job->setAutoDelete(true);
+        co_return CredentialReply::failed(u"钥匙串在 %1 毫秒内没有应答"_s.arg(timeout.count()));
     }
     CredentialReply reply;
     switch (job->error()) {
@@ -57,10 +52,8 @@ QCoro::Task<CredentialReply> KeychainCredentialBackend::read(QString entry)
 {
     auto *job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(entry);
-    auto readValue = [](QKeychain::ReadPasswordJob *j) { return CredentialReply::found(j->textData()); };
-    auto run = runJob(job, m_timeouts.read, readValue);
-    CredentialReply reply = co_await run;
-    co_return reply;
+    co_return co_await runJob(job, m_timeouts.read,
+                              [](QKeychain::ReadPasswordJob *j) { return CredentialReply::found(j->textData()); });
 }
 
 QCoro::Task<CredentialReply> KeychainCredentialBackend::write(QString entry, QString value)
@@ -68,19 +61,16 @@ QCoro::Task<CredentialReply> KeychainCredentialBackend::write(QString entry, QSt
     auto *job = new QKeychain::WritePasswordJob(m_service);
     job->setKey(entry);
     job->setTextData(value);
-    auto written = [](QKeychain::WritePasswordJob *) { return CredentialReply::done(); };
-    auto run = runJob(job, m_timeouts.write, written);
-    CredentialReply reply = co_await run;
-    co_return reply;
+    co_return co_await runJob(job, m_timeouts.write,
+                              [](QKeychain::WritePasswordJob *) { return CredentialReply::done(); });
 }
 
 QCoro::Task<CredentialReply> KeychainCredentialBackend::remove(QString entry)
 {
     auto *job = new QKeychain::DeletePasswordJob(m_service);
     job->setKey(entry);
-    auto removed = [](QKeychain::DeletePasswordJob *) { return CredentialReply::done(); };
-    auto run = runJob(job, m_timeouts.write, removed);
-    CredentialReply reply = co_await run;
+    CredentialReply reply =
+        co_await runJob(job, m_timeouts.write, [](QKeychain::DeletePasswordJob *) { return CredentialReply::done(); });
     if (reply.outcome == CredentialReply::Outcome::notFound)
         reply = CredentialReply::done();
     co_return reply;

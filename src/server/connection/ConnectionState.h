@@ -50,6 +50,7 @@ public:
     enum class Attempt { reached, loginRefused, unreachable };
     // Why the stored login cannot be used: the user must log in again.
     enum class LoginNeed { passwordRefused, passwordMissing };
+    Q_ENUM(LoginNeed)
 
     explicit ConnectionState(Services services, QObject *parent = nullptr);
     ~ConnectionState() override;
