@@ -24,6 +24,7 @@ public:
     explicit ScriptedLogin(MemoryShellSettings &settings) : m_settings(settings) {}
     LoginProgressState outcome = LoginProgressState::success;
     std::optional<LoginFailureCause> cause;
+    bool passwordKeptForRunOnly = false;
     QList<LoginForm> forms;
 
     QCoro::Task<LoginOutcome> submitLogin(LoginForm form, OtpAsker) override
@@ -32,7 +33,7 @@ public:
         if (outcome != LoginProgressState::success)
             co_return LoginOutcome::failed(cause.value_or(LoginFailureCause::other));
         m_settings.mainHostValue = form.address;
-        co_return LoginOutcome{LoginResult::success, std::nullopt, false};
+        co_return LoginOutcome{LoginResult::success, std::nullopt, passwordKeptForRunOnly};
     }
 
 private:
@@ -64,6 +65,8 @@ struct PagesFixture {
     FakeClock clock;
     MemoryShellSettings settings;
     ScriptedLogin login{settings};
+    // The login the page runs instead of the scripted one (the real flow).
+    LoginService *realLogin = nullptr;
     CountingReactions reactions;
     std::unique_ptr<AppRoot> root;
 
@@ -71,7 +74,7 @@ struct PagesFixture {
     {
         settings.themeTypeValue = ThemeType::lightTheme;
         PageRegistry pages;
-        registerHomeAndOnboardingPages(pages, HomePagesServices{login, reactions, {}});
+        registerHomeAndOnboardingPages(pages, HomePagesServices{realLogin ? *realLogin : login, reactions, {}});
         root = std::make_unique<AppRoot>(AppRoot::Services{bus, clock, settings, std::move(pages), {}});
         root->showForTest(size);
         QCoreApplication::processEvents();

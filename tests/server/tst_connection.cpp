@@ -195,6 +195,50 @@ private Q_SLOTS:
         QVERIFY(m_log->contains("尝试登录：" + kMain));
     }
 
+    // A server that answers and refuses the stored password is not a dead
+    // line: one login, no retries on the backup line, no 30 s re-check, and
+    // the user is asked to log in again.
+    void storedPasswordRefused()
+    {
+        setServer(kMain, kBackup);
+        m_api->onPing = pingAnswer(*m_clock, {});
+        m_api->onLogin = [](QString) -> QCoro::Task<Result<LoginResult>> { co_return LoginResult::failed; };
+        QSignalSpy needed(m_state.get(), &ConnectionState::loginNeeded);
+        runCheck();
+        QVERIFY(m_state->isOffline());
+        QCOMPARE(m_api->logins, QStringList{kMain});
+        QCOMPARE(needed.size(), 1);
+        QCOMPARE(needed.first().first().value<ConnectionState::LoginNeed>(), ConnectionState::LoginNeed::passwordRefused);
+        QCOMPARE(m_state->loginNeed(), std::optional(ConnectionState::LoginNeed::passwordRefused));
+        QVERIFY(m_log->contains("服务器拒绝了保存的密码，需要重新登录"));
+        QVERIFY(!m_log->contains("无法连接到服务器"));
+        QVERIFY(m_toasts.isEmpty());
+        QVERIFY(!m_state->hasCheckTimer());
+        QCOMPARE(connectEvents(), (QList<bool>{true, false}));
+        // Once the server takes the login again the need is gone.
+        m_api->onLogin = [](QString) -> QCoro::Task<Result<LoginResult>> { co_return LoginResult::success; };
+        runCheck(true);
+        QVERIFY(!m_state->isOffline());
+        QVERIFY(!m_state->loginNeed());
+        QVERIFY(m_state->hasCheckTimer());
+    }
+
+    // No password kept (no keyring in the last run): nothing is asked of the
+    // server, the user is.
+    void noStoredPassword()
+    {
+        setServer(kMain);
+        m_settings->settings().serverConfig().password.reset();
+        m_api->onPing = pingAnswer(*m_clock, {kMain});
+        QSignalSpy needed(m_state.get(), &ConnectionState::loginNeeded);
+        runCheck();
+        QVERIFY(m_state->isOffline());
+        QVERIFY(m_api->pings.isEmpty());
+        QCOMPARE(needed.size(), 1);
+        QCOMPARE(needed.first().first().value<ConnectionState::LoginNeed>(), ConnectionState::LoginNeed::passwordMissing);
+        QVERIFY(m_log->contains("没有保存的服务器密码，需要重新登录"));
+    }
+
     void noLoginAfterSlowFailure()
     {
         setServer(kMain);

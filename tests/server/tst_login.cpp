@@ -5,6 +5,7 @@
 #include "server/login/LoginFlow.h"
 #include "server/login/ServerAddress.h"
 #include "server/quickconnect/QuickConnectResolver.h"
+#include "support/EventLoopChecker.h"
 #include "support/FakeClock.h"
 #include "support/LogCapture.h"
 #include "support/SettingsFixture.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 
@@ -55,8 +57,19 @@ class TestLogin : public QObject {
     int m_codeAsked = 0;
     QStringList m_deletedCacheFolders;
     QString m_quickConnectAddress;
+    LoginFlow::Services m_services;
 
     SyncFakeServerApi &api(ServerKind kind) { return kind == ServerKind::audioStation ? *m_station : *m_subsonic; }
+
+    // The login as the page runs it, with the page's one-time code dialog.
+    LoginOutcome submit(LoginForm form)
+    {
+        auto askCode = [this]() -> QCoro::Task<std::optional<QString>> {
+            ++m_codeAsked;
+            co_return m_code;
+        };
+        return QCoro::waitFor(m_flow->submitLogin(std::move(form), askCode));
+    }
 
     int rows(const char *table)
     {
@@ -138,10 +151,6 @@ private Q_SLOTS:
         s.apiFor = [this](ServerKind kind) -> ServerApi & { return api(kind); };
         s.quickConnect = m_quickConnect.get();
         s.connection = m_connection.get();
-        s.askVerificationCode = [this]() -> QCoro::Task<std::optional<QString>> {
-            ++m_codeAsked;
-            co_return m_code;
-        };
         s.clearCachedAudio = []() -> QCoro::Task<int> { co_return 3; };
         s.clearDownloadTasks = []() -> QCoro::Task<int> { co_return 2; };
         s.deleteCachedFilesOfSongs = [this](QStringList folders) -> QCoro::Task<> {
@@ -149,6 +158,7 @@ private Q_SLOTS:
             co_return;
         };
         s.musicFolder = m_dir->paths().musicFolder;
+        m_services = s;
         m_flow = std::make_unique<LoginFlow>(s);
     }
     void cleanup()
@@ -205,9 +215,8 @@ private Q_SLOTS:
 
     void invalidForm()
     {
-        QCOMPARE(QCoro::waitFor(m_flow->submitLogin({ServerKind::subsonic, "  ", "u", "p"})), LoginResult::failed);
+        QCOMPARE(submit({ServerKind::subsonic, "  ", "u", "p"}).result, LoginResult::failed);
         QVERIFY(m_log->contains("表单验证失败"));
-        QCOMPARE(m_flow->progress(), LoginProgressState::idle);
         QVERIFY(m_subsonic->configured.isEmpty());
     }
 
@@ -232,10 +241,8 @@ private Q_SLOTS:
         m_subsonic->setFakeLoginInfo({{"u", "bob"}, {"s", "salt01"}, {"t", "tok"}});
         QCoro::waitFor(m_connection->checkConnection(true));
         QVERIFY(m_connection->lastCheck());
-        const LoginResult r =
-            QCoro::waitFor(m_flow->submitLogin({ServerKind::subsonic, "new.example:4533", "bob", "secret"}));
+        const LoginResult r = submit({ServerKind::subsonic, "new.example:4533", "bob", "secret"}).result;
         QCOMPARE(r, LoginResult::success);
-        QCOMPARE(m_flow->progress(), LoginProgressState::success);
 
         for (const char *t : {"song", "album", "song_list", "song_list_relation", "folder"})
             QCOMPARE(rows(t), 0);
@@ -267,6 +274,122 @@ private Q_SLOTS:
         QCOMPARE(m_settings->settings().serverConfig().password.value_or(QString()), QStringLiteral("secret"));
     }
 
+    // Only files inside Lumora's own folders (the music folder, the chosen
+    // download folder) are deleted; a recorded path that leads elsewhere is
+    // forgotten with the library, but its file stays.
+    void cleanupLeavesOutsideFiles_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("another folder") << "absolute";
+        QTest::newRow("dot-dot out of the music folder") << "dotdot";
+        QTest::newRow("link in the music folder") << "link";
+        QTest::newRow("link to the download folder") << "linkedRoot";
+    }
+    void cleanupLeavesOutsideFiles()
+    {
+        QFETCH(QString, how);
+        oldLibrary();
+        QTemporaryDir elsewhere;
+        const QString outside = QDir(elsewhere.path()).filePath("keep/photo.jpg");
+        QVERIFY(writeFile(outside));
+        const QString music = m_dir->paths().musicFolder;
+        QVERIFY(QDir().mkpath(music));
+        QString recorded = outside;
+        if (how == "dotdot") {
+            recorded = QDir(music).relativeFilePath(outside);
+            QVERIFY(recorded.startsWith("../"));
+        } else if (how == "link") {
+            recorded = QDir(music).filePath("s1.mp3");
+            QVERIFY(QFile::link(outside, recorded));
+        } else if (how == "linkedRoot") {
+            // A download folder that is a link into someone else's folder.
+            const QString linked = QDir(m_dir->paths().supportDir).filePath("downloads");
+            QVERIFY(QFile::link(QDir(elsewhere.path()).filePath("keep"), linked));
+            m_settings->settings().transformSettings().lastDownloadPath = linked;
+            recorded = QDir(linked).filePath("photo.jpg");
+        }
+        LocalSongInfo info("s1");
+        info.cachedFilePath = recorded;
+        QVERIFY(m_library->saveLocalSongInfos({info}));
+        m_subsonic->onLogin = [](QString) { return answer(LoginResult::success); };
+        QCOMPARE(submit({ServerKind::subsonic, "new.example:4533", "bob", "secret"}).result, LoginResult::success);
+        QVERIFY(QFile::exists(outside));
+        QCOMPARE(rows("song"), 0);
+    }
+
+    // The wipe depends on the files: when one of them cannot be deleted the
+    // old library stays as it was (less the files that did go) and the login
+    // reports why.
+    void failedDeleteKeepsLibrary()
+    {
+        oldLibrary();
+        const QString music = m_dir->paths().musicFolder;
+        const QString gone = QDir(music).filePath("s1.mp3");
+        const QString stuck = QDir(music).filePath("s2.mp3");
+        QVERIFY(writeFile(gone) && writeFile(stuck));
+        LocalSongInfo a("s1");
+        a.cachedFilePath = "s1.mp3";
+        LocalSongInfo b("s2");
+        b.cachedFilePath = "s2.mp3";
+        QVERIFY(m_library->saveLocalSongInfos({a, b}));
+        LoginFlow::Services s = m_services;
+        s.removeFile = [stuck](const QString &path, QString *error) {
+            if (QFileInfo(path).fileName() == QFileInfo(stuck).fileName()) {
+                *error = "Permission denied";
+                return false;
+            }
+            return QFile::remove(path);
+        };
+        m_flow = std::make_unique<LoginFlow>(s);
+        const ServerConfig before = m_settings->settings().serverConfig();
+        m_subsonic->onLogin = [](QString) { return answer(LoginResult::success); };
+        const LoginOutcome outcome = submit({ServerKind::subsonic, "new.example:4533", "bob", "secret"});
+        QCOMPARE(outcome.result, LoginResult::failed);
+        QCOMPARE(outcome.cause, std::optional<LoginFailureCause>(LoginFailureCause::oldFilesKept));
+        QVERIFY(m_log->contains("删除已下载的文件失败："));
+        QCOMPARE(rows("song"), 1);
+        QCOMPARE(rows("album"), 2);
+        QCOMPARE(rows("song_list_relation"), 1);
+        QCOMPARE(rows("folder"), 1);
+        QCOMPARE(m_settings->settings().serverConfig(), before);
+        QVERIFY(!QFile::exists(gone));
+        QVERIFY(QFile::exists(stuck));
+        const QList<LocalSongInfo> infos = m_library->loadLocalSongInfos({"s1", "s2"});
+        QCOMPARE(infos.size(), 2);
+        for (const LocalSongInfo &info : infos)
+            QCOMPARE(info.cachedFilePath, info.id == "s2" ? std::optional<QString>("s2.mp3") : std::nullopt);
+        QVERIFY(m_deletedCacheFolders.isEmpty());
+    }
+
+    // Deleting many files hands the event loop back between small batches.
+    void cleanupKeepsTheLoopRunning()
+    {
+        oldLibrary();
+        const QString music = m_dir->paths().musicFolder;
+        QList<LocalSongInfo> infos;
+        for (int i = 0; i < 400; ++i) {
+            const QString name = QString("f%1.mp3").arg(i);
+            QVERIFY(writeFile(QDir(music).filePath(name)));
+            LocalSongInfo info(QString("s%1").arg(i));
+            info.cachedFilePath = name;
+            infos << info;
+        }
+        QVERIFY(m_library->saveLocalSongInfos(infos));
+        LoginFlow::Services s = m_services;
+        // A slow disk: about 0.1 s of file work in all.
+        s.removeFile = [](const QString &path, QString *) {
+            QThread::usleep(250);
+            return QFile::remove(path);
+        };
+        m_flow = std::make_unique<LoginFlow>(s);
+        m_subsonic->onLogin = [](QString) { return answer(LoginResult::success); };
+        EventLoopChecker loop(60);
+        QCOMPARE(submit({ServerKind::subsonic, "new.example:4533", "bob", "secret"}).result, LoginResult::success);
+        QVERIFY2(loop.ticks() >= 3, qPrintable(QString::number(loop.ticks())));
+        QVERIFY2(loop.responsive(), qPrintable(QString::number(loop.worstGapMs())));
+        QVERIFY(QDir(music).entryList(QDir::Files).isEmpty());
+    }
+
     void failureChangesNothing_data()
     {
         QTest::addColumn<int>("result");
@@ -292,9 +415,8 @@ private Q_SLOTS:
         };
         const LoginForm form{audioStation ? ServerKind::audioStation : ServerKind::subsonic, "new.example:5000",
                              "eve", "wrong"};
-        const LoginResult r = QCoro::waitFor(m_flow->submitLogin(form));
+        const LoginResult r = submit(form).result;
         QVERIFY(r != LoginResult::success);
-        QCOMPARE(m_flow->progress(), LoginProgressState::fail);
         QVERIFY(m_log->contains("登录失败"));
         QCOMPARE(m_settings->settings().serverConfig(), before);
         QCOMPARE(m_settings->credentials().value(CredentialStore::serverLoginInfoEntry).value_or(QString()),
@@ -319,8 +441,7 @@ private Q_SLOTS:
         int logins = 0;
         m_station->onLogin = [&logins](QString) { return answer(++logins == 1 ? LoginResult::needOTP : LoginResult::success); };
         m_code = QStringLiteral(" 123456 ");
-        const LoginResult r =
-            QCoro::waitFor(m_flow->submitLogin({ServerKind::audioStation, "nas.local:5000", "ann", "pw"}));
+        const LoginResult r = submit({ServerKind::audioStation, "nas.local:5000", "ann", "pw"}).result;
         QCOMPARE(r, LoginResult::success);
         QCOMPARE(m_codeAsked, 1);
         QCOMPARE(m_station->configured.size(), 2);
@@ -346,7 +467,7 @@ private Q_SLOTS:
         s.quickConnect = m_quickConnect.get();
         m_flow = std::make_unique<LoginFlow>(s);
         m_station->onLogin = [](QString) { return answer(LoginResult::success); };
-        QCOMPARE(QCoro::waitFor(m_flow->submitLogin({ServerKind::audioStation, "mybox", "ann", "pw"})),
+        QCOMPARE(submit({ServerKind::audioStation, "mybox", "ann", "pw"}).result,
                  LoginResult::success);
         QCOMPARE(m_station->configured.first().address, lan);
         QVERIFY(m_log->contains("将使用 " + lan + " 访问群晖 AudioStation"));
@@ -356,10 +477,9 @@ private Q_SLOTS:
 
     void quickConnectIdNotFound()
     {
-        QCOMPARE(QCoro::waitFor(m_flow->submitLogin({ServerKind::audioStation, "nobox", "ann", "pw"})),
+        QCOMPARE(submit({ServerKind::audioStation, "nobox", "ann", "pw"}).result,
                  LoginResult::failed);
         QVERIFY(m_log->contains("未通过 QuickConnect ID 找到可用的访问地址"));
-        QCOMPARE(m_flow->progress(), LoginProgressState::fail);
         QVERIFY(m_station->configured.isEmpty());
     }
 };

@@ -172,7 +172,6 @@ private Q_SLOTS:
             }
             QCOMPARE(profile.settings.serverConfig().password, std::optional<QString>(u"pw-for-the-run-2"_s));
             QVERIFY(log.contains(u"没有可用的钥匙串，密码只保存到本次运行结束"_s));
-            qWarning().noquote() << log.text();
         }
         QVERIFY(filesHolding(folder.path(), "pw-for-the-run").isEmpty());
         QVERIFY(filesHolding(m_home.path(), "pw-for-the-run").isEmpty());

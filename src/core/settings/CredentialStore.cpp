@@ -134,8 +134,14 @@ QCoro::Task<> CredentialStore::drain()
         // Each call in its own named task, awaited on its own statement: GCC 12
         // destroys the result of a co_await inside ?: twice, which freed the
         // keyring job's error text while the job still held it.
-        const CredentialReply reply =
-            write.value ? co_await backend->write(write.key, *write.value) : co_await backend->remove(write.key);
+        CredentialReply reply;
+        if (write.value) {
+            auto stored = backend->write(write.key, *write.value);
+            reply = co_await stored;
+        } else {
+            auto removed = backend->remove(write.key);
+            reply = co_await removed;
+        }
         if (!*alive)
             co_return;
         if (reply.outcome == CredentialReply::Outcome::unavailable)

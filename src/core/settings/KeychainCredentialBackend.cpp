@@ -17,13 +17,18 @@ QCoro::Task<CredentialReply> runJob(Job *job, std::chrono::milliseconds timeout,
 {
     job->setAutoDelete(false);
     job->setInsecureFallback(false);
-    // Await first: a job may finish inside start() already.
-    auto finished = qCoro(job, &QKeychain::Job::finished, timeout);
+    // A job may finish inside start() already (no keyring service at all),
+    // before an awaited signal would be connected: note it here.
+    auto finishedEarly = std::make_shared<bool>(false);
+    QObject::connect(job, &QKeychain::Job::finished, job, [finishedEarly] { *finishedEarly = true; });
     job->start();
-    const auto outcome = co_await std::move(finished);
-    if (!outcome) {
-        job->setAutoDelete(true);
-        co_return CredentialReply::failed(u"钥匙串在 %1 毫秒内没有应答"_s.arg(timeout.count()));
+    if (!*finishedEarly) {
+        auto finished = qCoro(job, &QKeychain::Job::finished, timeout);
+        const auto outcome = co_await finished;
+        if (!outcome && !*finishedEarly) {
+            job->setAutoDelete(true);
+            co_return CredentialReply::failed(u"钥匙串在 %1 毫秒内没有应答"_s.arg(timeout.count()));
+        }
     }
     CredentialReply reply;
     switch (job->error()) {
@@ -52,8 +57,10 @@ QCoro::Task<CredentialReply> KeychainCredentialBackend::read(QString entry)
 {
     auto *job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(entry);
-    co_return co_await runJob(job, m_timeouts.read,
-                              [](QKeychain::ReadPasswordJob *j) { return CredentialReply::found(j->textData()); });
+    auto readValue = [](QKeychain::ReadPasswordJob *j) { return CredentialReply::found(j->textData()); };
+    auto run = runJob(job, m_timeouts.read, readValue);
+    CredentialReply reply = co_await run;
+    co_return reply;
 }
 
 QCoro::Task<CredentialReply> KeychainCredentialBackend::write(QString entry, QString value)
@@ -61,16 +68,19 @@ QCoro::Task<CredentialReply> KeychainCredentialBackend::write(QString entry, QSt
     auto *job = new QKeychain::WritePasswordJob(m_service);
     job->setKey(entry);
     job->setTextData(value);
-    co_return co_await runJob(job, m_timeouts.write,
-                              [](QKeychain::WritePasswordJob *) { return CredentialReply::done(); });
+    auto written = [](QKeychain::WritePasswordJob *) { return CredentialReply::done(); };
+    auto run = runJob(job, m_timeouts.write, written);
+    CredentialReply reply = co_await run;
+    co_return reply;
 }
 
 QCoro::Task<CredentialReply> KeychainCredentialBackend::remove(QString entry)
 {
     auto *job = new QKeychain::DeletePasswordJob(m_service);
     job->setKey(entry);
-    CredentialReply reply =
-        co_await runJob(job, m_timeouts.write, [](QKeychain::DeletePasswordJob *) { return CredentialReply::done(); });
+    auto removed = [](QKeychain::DeletePasswordJob *) { return CredentialReply::done(); };
+    auto run = runJob(job, m_timeouts.write, removed);
+    CredentialReply reply = co_await run;
     if (reply.outcome == CredentialReply::Outcome::notFound)
         reply = CredentialReply::done();
     co_return reply;
