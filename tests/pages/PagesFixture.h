@@ -57,6 +57,12 @@ public:
         co_return;
     }
     void moveToBackground() override { ++backgrounds; }
+    // The last handler the home shell asked to be told of a needed login.
+    std::function<void(const ReloginRequest &)> loginNeeded;
+    void watchLogin(QObject *, std::function<void(const ReloginRequest &)> handler) override
+    {
+        loginNeeded = std::move(handler);
+    }
 };
 
 // The root with the onboarding and home pages over in-memory settings.

@@ -12,9 +12,12 @@
 #include "pages/home/HomeShellState.h"
 #include "pages/home/LibraryHome.h"
 #include "pages/home/LibraryTiles.h"
+#include "pages/onboarding/OnboardingPage.h"
+#include "pages/onboarding/OnboardingState.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -58,6 +61,29 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(f.reactions.homeRefreshes, 1);
         QCOMPARE(f.reactions.resumes, 1);
+    }
+
+    // A stored password the server refused is not "cannot reach the server":
+    // the shell says so and offers the prefilled onboarding form.
+    void refusedPasswordOffersLogin()
+    {
+        test::PagesFixture f;
+        f.settings.mainHostValue = QStringLiteral("http://h/");
+        f.make();
+        QVERIFY(f.page<HomeShell>());
+        QVERIFY(f.reactions.loginNeeded);
+        f.reactions.loginNeeded({ServerKind::jellyfin, QStringLiteral("http://jf.local:8096/"), QStringLiteral("bob"), true});
+        QTRY_VERIFY(f.context().dialogs.present());
+        QWidget *dialog = f.context().dialogs.content();
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("confirmMessage"))->text(),
+                 QStringLiteral("服务器拒绝了保存的密码。请重新登录。"));
+        dialog->findChild<QPushButton *>(QStringLiteral("confirmButton"))->click();
+        QTRY_VERIFY(f.page<OnboardingPage>());
+        auto *page = f.page<OnboardingPage>();
+        QCOMPARE(page->state().selectedKind(), std::optional<ServerKind>(ServerKind::jellyfin));
+        QCOMPARE(page->state().form().address, QStringLiteral("http://jf.local:8096/"));
+        QCOMPARE(page->state().form().userName, QStringLiteral("bob"));
+        QVERIFY(!page->state().reloginNotice().isEmpty());
     }
 
     void backPresses()

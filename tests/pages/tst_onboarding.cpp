@@ -390,6 +390,7 @@ private Q_SLOTS:
         QFETCH(bool, refused);
         QFETCH(QString, notice);
         test::PagesFixture f;
+        f.settings.mainHostValue = QStringLiteral("http://nd.local:4533/"); // starts at home
         f.make();
         f.context().router.go(reloginLocation({ServerKind::navidrome, QStringLiteral("http://nd.local:4533/"),
                                                QStringLiteral("ann"), refused}));

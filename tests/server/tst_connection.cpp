@@ -97,6 +97,11 @@ private Q_SLOTS:
         m_bus = std::make_unique<EventBus>();
         m_settings = std::make_unique<SettingsFixture>(*m_clock);
         m_api = std::make_unique<SyncFakeServerApi>();
+        // A line that refuses the ping refuses the login too; only a server
+        // that answers can refuse the password.
+        m_api->onLogin = [](QString) -> QCoro::Task<Result<LoginResult>> {
+            co_return Failure::network(QStringLiteral("refused"));
+        };
         m_log = std::make_unique<LogCapture>();
         m_events.clear();
         m_toasts.clear();
@@ -237,6 +242,8 @@ private Q_SLOTS:
         QCOMPARE(needed.size(), 1);
         QCOMPARE(needed.first().first().value<ConnectionState::LoginNeed>(), ConnectionState::LoginNeed::passwordMissing);
         QVERIFY(m_log->contains("没有保存的服务器密码，需要重新登录"));
+        // The check still ends as one the home shell can start from.
+        QCOMPARE(connectEvents(), QList<bool>{false});
     }
 
     void noLoginAfterSlowFailure()

@@ -134,7 +134,7 @@ private Q_SLOTS:
     {
         const LoginForm form{ServerKind::subsonic, m_server->url().toString(), m_server->userName(),
                              m_server->password()};
-        QCOMPARE(QCoro::waitFor(m_login->submitLogin(form)), LoginResult::success);
+        QCOMPARE(QCoro::waitFor(m_login->submitLogin(form)).result, LoginResult::success);
         const ServerConfig &config = m_rig->settings.settings().serverConfig();
         QCOMPARE(config.username.value_or(QString()), m_server->userName());
         QVERIFY(config.loginInfo.contains("t"));

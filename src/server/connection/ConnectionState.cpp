@@ -188,6 +188,8 @@ bool ConnectionState::needsLogin()
         return false;
     setOffline(true);
     m_loginNeed = LoginNeed::passwordMissing;
+    // The home shell waits for the end of the first check to load what is stored.
+    postConnecting(false);
     logWarning(QStringLiteral("没有保存的服务器密码，需要重新登录"));
     Q_EMIT loginNeeded(LoginNeed::passwordMissing);
     return true;
