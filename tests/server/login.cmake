@@ -1,5 +1,5 @@
 # The login over the platform keyring, as the app runs it: on a bus where no
-# keyring answers, on one where the keyring refuses every call, and with a
+# keyring answers, on one where a locked keyring refuses the writes, and with a
 # real gnome-keyring shared by two profiles (run-with-keyring.sh). In a build
 # without sanitizers (an optimised build with tests) the runs go through
 # Valgrind, which sees the use-after-free that the optimiser makes of a
@@ -12,17 +12,21 @@ set(login_keyring_env
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
 set(login_keyring_cmd $<TARGET_FILE:tst_server_login_keyring>)
+set(login_nokeyring_cmd ${login_keyring_cmd})
 find_program(LUMORA_VALGRIND valgrind)
 if(NOT LUMORA_SANITIZE AND LUMORA_VALGRIND)
-    set(login_keyring_cmd ${LUMORA_VALGRIND} --error-exitcode=99 --errors-for-leak-kinds=none --leak-check=no
+    # Only the runs without a working keyring: the supysonic run starts
+    # processes and matches with JIT-compiled expressions, which Valgrind
+    # reports falsely.
+    set(login_nokeyring_cmd ${LUMORA_VALGRIND} --error-exitcode=99 --errors-for-leak-kinds=none --leak-check=no
         --num-callers=30 ${login_keyring_cmd})
 endif()
 set(no_keyring_bus ${PROJECT_SOURCE_DIR}/tests/core/no-keyring-bus.conf)
 
 add_test(NAME server/login_nokeyring
-         COMMAND dbus-run-session --config-file=${no_keyring_bus} -- ${login_keyring_cmd})
+         COMMAND dbus-run-session --config-file=${no_keyring_bus} -- ${login_nokeyring_cmd})
 add_test(NAME server/login_refusingkeyring
-         COMMAND dbus-run-session --config-file=${no_keyring_bus} -- ${login_keyring_cmd})
+         COMMAND dbus-run-session --config-file=${no_keyring_bus} -- ${login_nokeyring_cmd})
 add_test(NAME server/login_keyring
          COMMAND sh ${PROJECT_SOURCE_DIR}/tests/core/run-with-keyring.sh ${login_keyring_cmd})
 set_tests_properties(server/login_nokeyring PROPERTIES

@@ -19,6 +19,9 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QDirIterator>
 #include <QNetworkAccessManager>
@@ -36,16 +39,38 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Answers every call with an error, like a locked keyring whose unlock
-// prompt is refused.
+// A keyring that is there but locked, its unlock prompt refused: a search
+// finds nothing (so the reads at start find no entry) and every change is
+// refused. That is what the app met: the login's writes failed.
 class RefusingService : public QDBusVirtualObject {
 public:
     QString introspect(const QString &) const override { return {}; }
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
     {
+        const QString call = message.member();
+        // Only the plain session: the encrypted one would need a real key exchange.
+        if (call == u"OpenSession"_s && message.arguments().value(0).toString() != u"plain"_s) {
+            connection.send(message.createErrorReply(u"org.freedesktop.DBus.Error.NotSupported"_s, u"plain only"_s));
+            return true;
+        }
+        if (call == u"OpenSession"_s) {
+            QDBusMessage reply = message.createReply(
+                {QVariant::fromValue(QDBusVariant(QString())), QVariant::fromValue(QDBusObjectPath(u"/org/freedesktop/secrets/session/s1"_s))});
+            connection.send(reply);
+            ++calls[call];
+            return true;
+        }
+        if (call == u"SearchItems"_s) {
+            connection.send(message.createReply({QVariant::fromValue(QList<QDBusObjectPath>()),
+                                                 QVariant::fromValue(QList<QDBusObjectPath>())}));
+            ++calls[call];
+            return true;
+        }
+        ++calls[u"refused"_s];
         connection.send(message.createErrorReply(u"org.freedesktop.Secret.Error.IsLocked"_s, u"the keyring is locked"_s));
         return true;
     }
+    QHash<QString, int> calls;
 };
 
 QString mode()
@@ -162,7 +187,9 @@ private Q_SLOTS:
         auto fake = [this](ServerKind) -> ServerApi & { return m_server; };
         {
             Profile profile(folder.path(), fake);
-            QVERIFY(!profile.credentials.isPersistent());
+            // With no keyring at all the reads fail already; a locked one
+            // lets them find nothing and refuses the login's writes.
+            QCOMPARE(profile.credentials.isPersistent(), mode() == u"refusing"_s);
             for (int round = 0; round < 3; ++round) {
                 const LoginOutcome outcome = await(profile.flow->submitLogin(
                     {ServerKind::subsonic, u"127.0.0.1:4040"_s, u"ann"_s, u"pw-for-the-run-%1"_s.arg(round)}));
@@ -172,6 +199,8 @@ private Q_SLOTS:
             }
             QCOMPARE(profile.settings.serverConfig().password, std::optional<QString>(u"pw-for-the-run-2"_s));
             QVERIFY(log.contains(u"没有可用的钥匙串，密码只保存到本次运行结束"_s));
+            if (m_refusing)
+                QVERIFY(m_refusing->calls.value(u"refused"_s) > 0);
         }
         QVERIFY(filesHolding(folder.path(), "pw-for-the-run").isEmpty());
         QVERIFY(filesHolding(m_home.path(), "pw-for-the-run").isEmpty());

@@ -131,6 +131,11 @@ QCoro::Task<LoginOutcome> LoginFlow::submitLogin(LoginForm form, CodeAsker askCo
     co_await startNewLibrary(form, address, connectId, *api);
     if (!self)
         co_return LoginOutcome::failed(LoginFailureCause::other);
+    // Whether the keyring kept the password shows only once it has answered
+    // the writes (a locked keyring refuses them).
+    co_await settings.credentials().waitForPendingWrites();
+    if (!self)
+        co_return LoginOutcome::failed(LoginFailureCause::other);
     LoginOutcome outcome;
     outcome.result = LoginResult::success;
     outcome.passwordKeptForRunOnly = !settings.credentials().isPersistent();
