@@ -38,7 +38,7 @@ void offerRelogin(AppContext &context, const ReloginRequest &request)
     dialog.cancelText = pickText("稍后", "Later");
     dialog.showCancel = true;
     dialog.confirmColor = context.theme.current().scheme.primary;
-    dialog.confirmTextColor = QColor(Qt::white);
+    dialog.confirmTextColor = context.theme.current().scheme.onPrimary;
     const Location target = reloginLocation(request);
     dialog.onConfirm = [host, router, target]() {
         if (host)
