@@ -177,6 +177,9 @@ private Q_SLOTS:
         QTest::newRow("host and port") << "192.168.1.2:4533" << "http://192.168.1.2:4533/";
         QTest::newRow("https kept") << "https://music.example/" << "https://music.example/";
         QTest::newRow("slash added") << "http://music.example/sub" << "http://music.example/sub/";
+        QTest::newRow("host named http") << "httpserver:4040" << "http://httpserver:4040/";
+        QTest::newRow("blanks around and after the scheme") << "  http://  music.example:4040 " << "http://music.example:4040/";
+        QTest::newRow("upper-case scheme") << "HTTPS://music.example" << "https://music.example/";
     }
     void addresses()
     {
@@ -434,6 +437,44 @@ private Q_SLOTS:
         }
         m_settings->restart();
         QCOMPARE(m_settings->settings().serverConfig().loginInfo, before.loginInfo);
+    }
+
+    // The outcome names why a login failed, as the failure panel shows it.
+    void failureCauses_data()
+    {
+        QTest::addColumn<int>("answer"); // -1: a failure of the kind below
+        QTest::addColumn<int>("failureKind");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("cause");
+        QTest::newRow("password refused") << int(LoginResult::failed) << 0 << 0 << int(LoginFailureCause::credentialsRefused);
+        QTest::newRow("refused connection") << -1 << int(FailureKind::Network) << 0 << int(LoginFailureCause::unreachable);
+        QTest::newRow("no answer in time") << -1 << int(FailureKind::Timeout) << 0 << int(LoginFailureCause::timedOut);
+        QTest::newRow("401") << -1 << int(FailureKind::HttpStatus) << 401 << int(LoginFailureCause::credentialsRefused);
+        QTest::newRow("a web page") << -1 << int(FailureKind::HttpStatus) << 404 << int(LoginFailureCause::notMusicServer);
+        QTest::newRow("garbage") << -1 << int(FailureKind::Malformed) << 0 << int(LoginFailureCause::notMusicServer);
+    }
+    void failureCauses()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, failureKind);
+        QFETCH(int, status);
+        QFETCH(int, cause);
+        m_subsonic->onLogin = [=](QString) -> QCoro::Task<Result<LoginResult>> {
+            if (answer >= 0)
+                co_return LoginResult(answer);
+            Failure failure = Failure::other("x");
+            failure.kind = FailureKind(failureKind);
+            failure.code = status;
+            co_return failure;
+        };
+        const LoginOutcome outcome = submit({ServerKind::subsonic, "music.example:4040", "ann", "pw"});
+        QVERIFY(!outcome.succeeded());
+        QCOMPARE(outcome.cause, std::optional<LoginFailureCause>(LoginFailureCause(cause)));
+        // A port the form would refuse never reaches the server.
+        const int logins = m_subsonic->logins.size();
+        const LoginOutcome badPort = submit({ServerKind::subsonic, "music.example:99999", "ann", "pw"});
+        QCOMPARE(badPort.cause, std::optional<LoginFailureCause>(LoginFailureCause::invalidAddress));
+        QCOMPARE(m_subsonic->logins.size(), logins);
     }
 
     void oneTimeCode()
