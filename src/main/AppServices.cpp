@@ -77,7 +77,9 @@ private:
 
 AppServices::AppServices(AppPaths paths, Clock &clock)
     : m_paths(std::move(paths)), m_clock(clock), m_sharedHttp(&m_network),
-      m_credentials(std::make_unique<KeychainCredentialBackend>(), m_paths.supportDir), m_settings(m_preferences, m_credentials, m_clock),
+      // Secrets are keyed by the data folder, so two profiles keep their own.
+      m_credentials(std::make_unique<KeychainCredentialBackend>(), m_paths.supportDir),
+      m_settings(m_preferences, m_credentials, m_clock),
       m_database(m_paths.supportDir),
       m_queries(m_database, [this] { return m_settings.serverConfig().apiType; }, &m_clock)
 {
