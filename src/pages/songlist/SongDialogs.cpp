@@ -1,0 +1,121 @@
+#include "pages/songlist/SongDialogs.h"
+
+#include "app/AppBus.h"
+#include "app/AppContext.h"
+#include "app/AppEvents.h"
+#include "app/DialogHost.h"
+#include "app/DialogPanel.h"
+#include "app/PlaylistPicker.h"
+#include "app/PlaylistPickerState.h"
+#include "core/Texts.h"
+#include "core/db/LocalLibraryQueries.h"
+#include "pages/songlist/SongActions.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lumora {
+
+namespace {
+
+class LibraryPlaylistSource : public PlaylistSource {
+public:
+    explicit LibraryPlaylistSource(LocalLibraryQueries &library) : m_library(library) {}
+    QCoro::Task<QList<SongList>> loadAllSongLists() override { co_return m_library.loadAllSongLists(); }
+    QCoro::Task<int> countStarredSongs() override { co_return m_library.countStarredSongs(); }
+
+private:
+    LocalLibraryQueries &m_library;
+};
+
+QLabel *titleLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont f = label->font();
+    f.setPixelSize(16);
+    f.setBold(true);
+    label->setFont(f);
+    label->setContentsMargins(16, 12, 16, 4);
+    return label;
+}
+
+// Arguments by value: the coroutine outlives the tap that started it.
+QCoro::Task<> addToFavourites(SongActions &actions, QStringList songIds, QPointer<DialogHost> host, EventBus *bus)
+{
+    co_await actions.favourites().toggleFavourite(true, songIds, false);
+    postEvent(*bus, LibraryDataChangedEvent{});
+    if (host)
+        host->close();
+}
+
+} // namespace
+
+QCoro::Task<std::optional<bool>> askDeleteSongs(DialogHost &dialogs, QString question, bool offerServer)
+{
+    QPointer<DialogHost> host(&dialogs);
+    auto *body = new QWidget;
+    auto *col = new QVBoxLayout(body);
+    col->setContentsMargins(16, 8, 16, 16);
+    auto *message = new QLabel(question, body);
+    message->setWordWrap(true);
+    col->addWidget(message);
+    QCheckBox *server = nullptr;
+    if (offerServer) {
+        server = new QCheckBox(pickText("同时从服务器删除", "Also delete from server"), body);
+        col->addWidget(server);
+    }
+    auto *confirm = new QPushButton(pickText("确定", "Confirm"), body);
+    confirm->setMinimumHeight(40);
+    confirm->setStyleSheet(QStringLiteral("QPushButton { background: #F44336; color: white; border-radius: 8px; }"));
+    col->addWidget(confirm);
+    auto shared = std::make_shared<bool>(false);
+    QPointer<QCheckBox> box(server);
+    QObject::connect(confirm, &QPushButton::clicked, body, [host, box, shared]() {
+        *shared = box && box->isChecked();
+        if (host)
+            host->close(true);
+    });
+    auto *panel = new DialogPanel(titleLabel(pickText("提示", "Tips"), nullptr), body);
+    const QVariant answer = co_await dialogs.show(panel, true);
+    if (!answer.toBool())
+        co_return std::nullopt;
+    co_return *shared;
+}
+
+QCoro::Task<> showAddToPlaylistSheet(AppContext &context, LocalLibraryQueries &library, ServerKind kind,
+                                     QString favoriteSongListId, QStringList songIds, SongActions &actions)
+{
+    auto source = std::make_shared<LibraryPlaylistSource>(library);
+    auto *body = new QWidget;
+    auto *state = new PlaylistPickerState(*source, context.bus, kind, favoriteSongListId, songIds, body);
+    QPointer<DialogHost> host(&context.dialogs);
+    EventBus *bus = &context.bus;
+    auto onPicked = [&actions, songIds, host, bus](const PlaylistPickerEntry &entry) {
+        if (entry.favourites) {
+            addToFavourites(actions, songIds, host, bus);
+        } else {
+            actions.playlists().addSongsToPlaylist(songIds, entry.id);
+        }
+    };
+    auto *col = new QVBoxLayout(body);
+    col->setContentsMargins(0, 0, 0, 8);
+    auto *create = new QPushButton(pickText("创建歌单", "Create Playlist"), body);
+    create->setFlat(true);
+    QObject::connect(create, &QPushButton::clicked, body, [&actions, host]() {
+        if (host)
+            host->close();
+        actions.playlists().editPlaylistName(std::nullopt);
+    });
+    col->addWidget(new PlaylistPicker(*state, onPicked, body), 1);
+    col->addWidget(create);
+    auto *panel = new DialogPanel(titleLabel(pickText("添加到歌单", "Add to Playlist"), nullptr), body, 420);
+    // The source lives as long as the picker that reads it.
+    QObject::connect(body, &QObject::destroyed, [source]() {});
+    state->load();
+    (void)co_await context.dialogs.show(panel);
+}
+
+} // namespace lumora

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/AppPaths.h"
+#include "core/Enums.h"
+#include "core/Result.h"
+#include "core/library/CoverArtRequest.h"
+#include "core/library/Song.h"
+#include "playback/storage/LocalMusicList.h"
+#include "server/customapi/CoverArtClient.h"
+
+#include <QCoroTask>
+
+#include <functional>
+
+namespace lumora {
+
+class LocalLibraryQueries;
+class PlayActions;
+class PlayerController;
+class ServerApi;
+class SettingsStore;
+
+// What the song list and song details pages are built with (from main).
+struct SongPagesServices {
+    LocalLibraryQueries &library;
+    SettingsStore &settings;
+    PlayerController &player;
+    PlayActions &playActions;
+    AppPaths paths;
+    std::function<ServerApi *()> currentApi;
+    std::function<bool()> isOnlineAvailable;
+    std::function<bool()> isOffline;
+    std::function<QCoro::Task<Status>(QString syncId)> syncPlaylists;
+    std::function<QCoro::Task<Status>(QString playlistId)> syncPlaylistSongs;
+    std::function<QCoro::Task<LocalMusicList>(SortType)> loadLocalMusic;
+    // Unset: placeholders are drawn.
+    std::function<QCoro::Task<CoverArtResult>(CoverArtRequest, bool refresh)> fetchCoverArt;
+    // The downloads side's dialog; unset: the entry tells it is not available.
+    std::function<QCoro::Task<>(QList<Song>)> showDownloadDialog;
+    // The current quote of the list footer; unset: none.
+    std::function<QString()> listEndQuote;
+};
+
+} // namespace lumora
