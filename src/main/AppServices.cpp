@@ -25,6 +25,9 @@
 #include "pages/home/PagesRegistration.h"
 #include "pages/home/ServerStartupReactions.h"
 #include "pages/onboarding/LoginFlowService.h"
+#include "pages/songlist/MobileDataPrompt.h"
+#include "pages/songlist/SongPagesRegistration.h"
+#include "playback/PlayActions.h"
 #include "playback/LocalPlayerBackend.h"
 #include "playback/PlayerController.h"
 #include "playback/storage/StorageManager.h"
@@ -283,6 +286,7 @@ void AppServices::setupApp()
 
     PageRegistry pages;
     registerHomeAndOnboardingPages(pages, {*m_loginService, *m_reactions, {}});
+    setupSongLists(pages);
     m_root = std::make_unique<AppRoot>(AppRoot::Services{
         m_bus, m_clock, *m_shellSettings, std::move(pages), [this] { m_connection->checkConnection(true); }});
     m_reactions->setWindow(&m_root->shell());
@@ -292,6 +296,46 @@ void AppServices::setupApp()
         if (e.state == QLatin1String("AppLifecycleState.resumed"))
             m_connection->onAppResumed();
     });
+}
+
+void AppServices::setupSongLists(PageRegistry &pages)
+{
+    PlayActions::Services play;
+    play.clock = &m_clock;
+    play.controller = m_player.get();
+    play.settings = &m_settings;
+    play.library = &m_queries;
+    play.networkKind = [this] {
+        if (m_root)
+            if (auto kind = m_root->network().currentNetworkKind())
+                return *kind;
+        return NetworkKind::other;
+    };
+    play.askMobileNetwork = [this]() -> QCoro::Task<bool> {
+        if (!m_root)
+            co_return false;
+        co_return co_await askMobileDataPrompt(m_root->context().dialogs, m_settings);
+    };
+    play.enforceAudioCacheLimit = [this]() -> QCoro::Task<> { co_await m_storage->enforceAudioCacheLimit(); };
+    play.showLoading = [this](const QString &text) {
+        if (m_root)
+            m_root->context().notices.showLoading(text);
+    };
+    play.closeLoading = [this] {
+        if (m_root)
+            m_root->context().notices.dismiss();
+    };
+    play.showToast = [this](const QString &text) { showToast(text, false); };
+    m_playActions = std::make_unique<PlayActions>(std::move(play));
+
+    SongPagesServices songs{m_queries, m_settings, *m_player, *m_playActions, m_paths};
+    songs.currentApi = [this]() -> ServerApi * { return &m_apis->serverApiFor(); };
+    songs.isOnlineAvailable = [this] { return m_player->isOnlineAvailable(); };
+    songs.isOffline = [this] { return m_connection->isOffline(); };
+    songs.syncPlaylists = [this](QString syncId) { return m_sync->syncPlaylists(std::move(syncId)); };
+    songs.syncPlaylistSongs = [this](QString id) { return m_sync->syncPlaylistSongs(std::move(id)); };
+    songs.loadLocalMusic = [this](SortType sort) { return m_storage->loadLocalMusic(sort); };
+    registerSongListPages(pages, std::move(songs));
 }
 
 } // namespace lumora

@@ -26,6 +26,8 @@ class LoginFlowService;
 class LyricLinePoster;
 class LyricSources;
 class MediaControlsWiring;
+class PlayActions;
+class PageRegistry;
 class PlayerController;
 class PlayerLyricPort;
 class QuickConnectResolver;
@@ -57,6 +59,7 @@ private:
     void setupLyrics();
     void setupLogin();
     void setupApp();
+    void setupSongLists(PageRegistry &pages);
 
     void showToast(const QString &text, bool error);
 
@@ -81,6 +84,7 @@ private:
     // Before the player: the cast backend the player owns uses its client.
     std::unique_ptr<MediaControlsWiring> m_media;
     std::unique_ptr<PlayerController> m_player;
+    std::unique_ptr<PlayActions> m_playActions;
     std::unique_ptr<PlayerLyricPort> m_lyricPort;
     std::unique_ptr<LocalLibraryLyricStore> m_lyricStore;
     std::unique_ptr<NoticeToaster> m_toaster;

@@ -61,11 +61,9 @@ bool isKind(const QString &kind, std::initializer_list<const char *> kinds)
 
 } // namespace
 
-SongCollectionRef songCollectionRefFromQuery(const QUrlQuery &query)
+SongCollectionRef songCollectionRefFromQuery(const QueryParams &query)
 {
-    auto value = [&query](const char *key) {
-        return query.queryItemValue(QLatin1String(key), QUrl::FullyDecoded);
-    };
+    auto value = [&query](const char *key) { return queryParam(query, QLatin1String(key)).value_or(QString()); };
     return SongCollectionRef{value("type"), value("pageTitle"), value("pageSubTitle"), value("id")};
 }
 

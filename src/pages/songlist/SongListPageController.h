@@ -12,7 +12,7 @@
 
 #include <QCoroTask>
 #include <QObject>
-#include <QUrlQuery>
+#include "core/library/QueryParams.h"
 
 #include <functional>
 #include <memory>
@@ -26,7 +26,7 @@ class SettingsStore;
 
 // The collection a "/songs" page shows: the same four fields as PageInfo.
 using SongCollectionRef = PageInfo;
-SongCollectionRef songCollectionRefFromQuery(const QUrlQuery &query);
+SongCollectionRef songCollectionRefFromQuery(const QueryParams &query);
 
 struct SortEntry {
     TextPair label;

@@ -37,6 +37,8 @@ struct SongPagesServices {
     std::function<QCoro::Task<CoverArtResult>(CoverArtRequest, bool refresh)> fetchCoverArt;
     // The downloads side's dialog; unset: the entry tells it is not available.
     std::function<QCoro::Task<>(QList<Song>)> showDownloadDialog;
+    // Lyric candidates of a song (first is used); unset: no fetch.
+    std::function<QCoro::Task<QStringList>(Song)> fetchSongLyrics;
     // The current quote of the list footer; unset: none.
     std::function<QString()> listEndQuote;
 };
