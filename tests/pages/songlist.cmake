@@ -1,1 +1,3 @@
 lumora_add_test(songlistcontroller AREA pages)
+lumora_add_test(songlistpage AREA pages)
+lumora_add_test(m3u AREA pages)
