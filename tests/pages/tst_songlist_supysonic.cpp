@@ -5,6 +5,10 @@
 #include "pages/songlist/M3u.h"
 #include "pages/songlist/M3uTransfer.h"
 #include "pages/songlist/PlaylistActions.h"
+#include "pages/account/SavedPassword.h"
+#include "app/TextInputDialog.h"
+#include "core/settings/SettingsStore.h"
+#include "core/Texts.h"
 
 #include "support/FakeClock.h"
 #include "support/LogCapture.h"
@@ -197,6 +201,41 @@ private Q_SLOTS:
         // A failing server answer: the error toast, nothing local changes.
         QVERIFY(!test::await(actions.deletePlaylist(QStringLiteral("99999"))));
         QCOMPARE(m_notices->kind(), NoticeState::Kind::error);
+    }
+
+    // A wrong password leaves the backend on the saved one (its next request
+    // still works); a right one is stored and starts a synchronisation.
+    void changeSavedPassword()
+    {
+        int syncs = 0;
+        std::optional<QString> validatorAnswer;
+        QString typed = QStringLiteral("not-the-password");
+        SavedPasswordChange change({m_rig->settings.settings(), *m_dialogs, *m_notices,
+                                    [this]() -> ServerApi * { return m_rig->api; }, [&syncs] { ++syncs; },
+                                    [&](TextInputRequest request) -> QCoro::Task<std::optional<QString>> {
+                                        if (!request.obscure)
+                                            co_return std::nullopt;
+                                        validatorAnswer = co_await request.validator(typed);
+                                        if (validatorAnswer)
+                                            co_return std::nullopt; // the dialog stays; the user cancels
+                                        co_return typed;
+                                    }});
+        setAppLocale(AppLocale::Zh);
+        const QString saved = *m_rig->settings.settings().serverConfig().password;
+        m_notices->dismiss();
+        QCoro::waitFor(change.changeSavedPassword());
+        QCOMPARE(validatorAnswer, std::optional<QString>(QStringLiteral("密码错误")));
+        QCOMPARE(*m_rig->settings.settings().serverConfig().password, saved);
+        QCOMPARE(syncs, 0);
+        QVERIFY(!m_log->contains(typed));
+        QVERIFY(test::await(m_rig->api->getPlaylists()).ok());
+
+        typed = saved;
+        QCoro::waitFor(change.changeSavedPassword());
+        QCOMPARE(validatorAnswer, std::optional<QString>());
+        QCOMPARE(syncs, 1);
+        QCOMPARE(m_notices->kind(), NoticeState::Kind::success);
+        QVERIFY(test::await(m_rig->api->getPlaylists()).ok());
     }
 };
 

@@ -1,6 +1,10 @@
 #include "app/AppState.h"
 #include "pages/songlist/SongItemMenu.h"
 #include "pages/songlist/SongListController.h"
+#include "pages/songlist/SongListView.h"
+#include "pages/songlist/SongListWidgets.h"
+#include "pages/songlist/DownloadsHeader.h"
+#include "core/Texts.h"
 #include "pages/songlist/SongRowRules.h"
 
 #include "SongListFixture.h"
@@ -273,6 +277,62 @@ private slots:
             got.append(names.value(e.action));
         QCOMPARE(got.join(' '), expected);
         QCOMPARE(SongItemMenu::title(s).endsWith(QString::fromUtf8("：T")), true);
+    }
+
+    // Offscreen: a tap on a row reports its visible position, the "more"
+    // area opens the menu, an unavailable song ignores taps outside select mode.
+    void viewTapsAndMenu()
+    {
+        SongListController list(QStringLiteral("all_music"), fiveSongs());
+        bool online = true;
+        SongRowContext context;
+        context.queueId = [] { return std::optional<QString>(); };
+        context.currentSongId = [] { return QString(); };
+        context.playing = [] { return false; };
+        context.available = [&online](const Song &s) { return online || s.id == QLatin1String("2"); };
+        context.powerSave = [] { return false; };
+        SongListView view(list, context);
+        view.resize(600, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QSignalSpy taps(&view, &SongListView::songTapped);
+        QSignalSpy menus(&view, &SongListView::moreTapped);
+        list.setFilterText(QStringLiteral("ab")); // Beta (Ab Band), Gamma (The AB Album)
+        QCOMPARE(list.visibleCount(), 2);
+        const QRect second = view.visualRect(view.model()->index(1, 0));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, second.center() - QPoint(100, 0));
+        QCOMPARE(taps.size(), 1);
+        QCOMPARE(taps.first().first().toInt(), 1);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, SongRowDelegate::moreRect(second).center());
+        QCOMPARE(menus.size(), 1);
+        QCOMPARE(menus.first().first().toInt(), 1);
+
+        online = false;
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, second.center() - QPoint(100, 0));
+        QCOMPARE(taps.size(), 1); // Gamma is not cached
+        const QRect first = view.visualRect(view.model()->index(0, 0));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, first.center() - QPoint(100, 0));
+        QCOMPARE(taps.size(), 2); // Beta is
+        list.toggleSelectMode();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, second.center() - QPoint(100, 0));
+        QCOMPARE(taps.size(), 3); // select mode: any row
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, SongRowDelegate::moreRect(second).center());
+        QCOMPARE(menus.size(), 1); // no menu in select mode
+    }
+
+    void headerTexts()
+    {
+        setAppLocale(AppLocale::En);
+        QCOMPARE(SongListHeader::countText(0), QStringLiteral(" (Total 0)"));
+        QCOMPARE(DownloadsHeader::titleText(0), QStringLiteral("Downloading"));
+        QCOMPARE(DownloadsHeader::titleText(3), QStringLiteral("Downloading(3)"));
+        DownloadsHeader downloads;
+        QCOMPARE(downloads.startOrPauseText(), QStringLiteral("Start All"));
+        downloads.setValues({2, 50});
+        QCOMPARE(downloads.startOrPauseText(), QStringLiteral("Pause All"));
+        QCOMPARE(downloads.height(), 50);
+        setAppLocale(AppLocale::Zh);
+        QCOMPARE(SongListHeader::countText(12), QStringLiteral(" (共12首)"));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "core/db/LocalLibraryQueries.h"
 #include "core/settings/SettingsStore.h"
+#include "pages/songlist/AlbumSort.h"
 #include "pages/songlist/M3u.h"
 #include "pages/songlist/SongActions.h"
 #include "pages/songlist/SongDetails.h"
@@ -220,6 +221,19 @@ private slots:
         QVERIFY(!hasCustomDetail(listSong("1", "x"), ""));
         QCOMPARE(customDetailLink("http://h/d", "/music\\,a,/m", "/music,a/x y.mp3"),
                  QString("http://h/d?target=detail&path=%2Fm%2Fx%20y.mp3"));
+    }
+
+    // The albums page's sheet: a new choice is saved and read again; the same one changes nothing.
+    void albumsSortSheet()
+    {
+        SettingsStore &settings = m_settings->settings();
+        settings.sortTypeSettings().albumSortType = SortType::addTimeDesc;
+        QVERIFY(!applyAlbumSortType(settings, *m_store->library, SortType::addTimeDesc));
+        const std::optional<QList<Album>> albums = applyAlbumSortType(settings, *m_store->library, SortType::nameAsc);
+        QVERIFY(albums.has_value());
+        QCOMPARE(settings.sortTypeSettings().albumSortType, SortType::nameAsc);
+        m_settings->restart();
+        QCOMPARE(m_settings->settings().sortTypeSettings().albumSortType, SortType::nameAsc);
     }
 };
 

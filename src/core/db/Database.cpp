@@ -90,6 +90,11 @@ Status Database::openAtVersion(int version)
             return fail(s.failure().message);
     } else if (current > version) {
         logWarning(QStringLiteral("数据库版本高于程序版本：%1").arg(current));
+    } else if (version >= schemaVersion) {
+        // An index added since this file was made is built once here.
+        for (const QString &statement : Schema::indexStatements())
+            if (Status s = exec(statement); !s)
+                logWarning(QStringLiteral("创建索引失败：") + s.failure().message);
     }
     Schema::logSchemaVersion(*this);
     return {};

@@ -71,13 +71,16 @@ QStringList Schema::createStatements()
 QStringList Schema::indexStatements()
 {
     // Only what the pages' queries need on a large library: an album's, a
-    // folder's and a playlist's songs. Every index slows each insert, and
+    // folder's and a playlist's songs, and the M3U import's look-up by path
+    // or title. Every index slows each insert, and
     // full reads sort in memory (LocalLibraryQueries::queryAllSongs).
     return {
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_song_album_id ON song (album_id)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_song_folder_id ON song (folder_id)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_relation_list ON song_list_relation (song_list_id, list_index)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_folder_parent ON folder (parent_id, folder_name_alpha)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_song_path ON song (path)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_song_title ON song (title)"),
     };
 }
 

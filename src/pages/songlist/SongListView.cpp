@@ -310,7 +310,8 @@ void SongRowDelegate::paintSong(QPainter *p, const QRect &r, const QPalette &pal
 
 SongListView::SongListView(SongListController &list, SongRowContext context, QWidget *parent)
     : QListView(parent), m_list(list), m_model(new SongListModel(list, this)),
-      m_delegate(new SongRowDelegate(*m_model, context, this)), m_animation(new QTimer(this))
+      m_delegate(new SongRowDelegate(*m_model, context, this)), m_animation(new QTimer(this)),
+      m_available(context.available)
 {
     setModel(m_model);
     setItemDelegate(m_delegate);
@@ -378,10 +379,12 @@ void SongListView::mouseReleaseEvent(QMouseEvent *event)
         break;
     case SongListModel::RowKind::song: {
         const int position = m_model->positionAt(row);
-        if (!m_list.selectMode() && SongRowDelegate::moreRect(visualRect(index)).contains(event->position().toPoint()))
-            Q_EMIT moreTapped(position);
-        else
+        if (m_list.selectMode())
             Q_EMIT songTapped(position);
+        else if (SongRowDelegate::moreRect(visualRect(index)).contains(event->position().toPoint()))
+            Q_EMIT moreTapped(position);
+        else if (!m_available || m_available(m_list.visibleAt(position)))
+            Q_EMIT songTapped(position); // offline, an uncached song does not answer
         break;
     }
     case SongListModel::RowKind::footer:

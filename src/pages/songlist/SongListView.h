@@ -108,6 +108,7 @@ private:
     SongListModel *m_model;
     SongRowDelegate *m_delegate;
     class QTimer *m_animation;
+    std::function<bool(const Song &)> m_available;
 };
 
 } // namespace lumora
