@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/library/Song.h"
 #include "server/sync/BackgroundTaskEvent.h"
 
 #include <QString>
@@ -13,6 +14,10 @@ struct ThemeChangedEvent {};    // 500 ms after a new theme was applied
 struct SettingsChangedEvent {}; // a setting that views draw from changed
 struct LibraryDataChangedEvent {};
 struct SleepTimerChangedEvent {}; // the sleep timer started, ticked, was cancelled or ended
+// One song was refreshed from the server; lists put it in place of their copy.
+struct SongChangedEvent {
+    Song song;
+};
 
 // The window's lifecycle as text, e.g. "AppLifecycleState.resumed".
 struct AppLifecycleChangedEvent {

@@ -62,10 +62,10 @@ QPushButton *stepButton(char16_t glyph, const std::function<void()> &onTap, QWid
     b->setFont(iconFont(20));
     b->setFlat(true);
     b->setCursor(onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    const QString grey = onTap ? QString() : QStringLiteral("color: #9E9E9E;");
+    b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0px; %1 }").arg(grey));
     if (onTap)
         QObject::connect(b, &QPushButton::clicked, parent, [onTap] { onTap(); });
-    else
-        b->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
     return b;
 }
 

@@ -18,6 +18,7 @@
 #include "pages/songlist/SongListGlyphs.h"
 #include "pages/songlist/SongListWidgets.h"
 #include "server/ServerApi.h"
+#include "server/ServerHelpers.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -99,36 +100,72 @@ QCoro::Task<> SongDetailsPage::load()
 
 QCoro::Task<> SongDetailsPage::refreshSongFromServer()
 {
+    if (m_songId.isEmpty())
+        co_return;
+    QPointer<SongDetailsPage> self(this);
     const bool online = m_services.isOnlineAvailable ? m_services.isOnlineAvailable() : true;
     ServerApi *api = online && m_services.currentApi ? m_services.currentApi() : nullptr;
-    if (!api) {
-        m_context.notices.showInfo(pickText("当前处于离线模式，无法操作", "Currently in offline mode, operation not allowed"));
-        co_return;
+    if (api) {
+        m_context.notices.showLoading();
+        const QString id = m_songId;
+        const Result<std::optional<Song>> fetched = co_await api->getSong(id);
+        if (!self)
+            co_return;
+        if (!fetched || !fetched.value()) {
+            if (!fetched)
+                logError(QStringLiteral("刷新歌曲失败：") + fetched.failure().message);
+            m_context.notices.showError(pickText("查询失败", "Not Found"));
+            co_return;
+        }
+        m_context.notices.dismiss();
+        Song song = *fetched.value();
+        song.fillSortLetters();
+        if (m_song) // the folder is worked out locally at sync time
+            song.folderId = m_song->folderId;
+        applyAudioStationFavouriteMark(song);
+        if (m_services.library.updateSongRow(song) < 1)
+            m_services.library.saveSong(song);
     }
-    QPointer<SongDetailsPage> self(this);
-    m_context.notices.showLoading();
-    const QString id = m_songId;
-    const Result<std::optional<Song>> fetched = co_await api->getSong(id);
-    if (!self)
-        co_return;
-    if (!fetched || !fetched.value()) {
-        if (!fetched)
-            logError(QStringLiteral("刷新歌曲失败：") + fetched.failure().message);
-        m_context.notices.showError(pickText("查询失败", "Not Found"));
-        co_return;
-    }
-    Song song = *fetched.value();
-    song.fillSortLetters();
-    if (m_song) {
-        // Local-only fields stay as the store has them.
-        song.folderId = m_song->folderId;
-        song.localInfo = m_song->localInfo;
-    }
-    m_services.library.updateSongRow(song);
-    m_context.notices.dismiss();
+    // Offline the page goes on with what the store has.
     m_song = m_services.library.loadSongById(m_songId);
     rebuild();
-    postEvent(m_context.bus, LibraryDataChangedEvent{});
+    if (!m_song)
+        co_return;
+    const Song reloaded = *m_song;
+    if (m_services.fetchCoverArt) {
+        const CoverArtRequest cover = CoverArtRequest::forSong(reloaded);
+        (void)co_await m_services.fetchCoverArt(cover, true);
+        if (!self)
+            co_return;
+    }
+    postEvent(m_context.bus, SongChangedEvent{reloaded});
+}
+
+void SongDetailsPage::applyAudioStationFavouriteMark(Song &song) const
+{
+    const ServerConfig &config = m_services.settings.serverConfig();
+    if (config.apiType != ServerKind::audioStation || isNullOrBlank(config.favoriteSongListId))
+        return;
+    if (m_services.library.findSongListRelation(*config.favoriteSongListId, song.id))
+        song.starred = QDateTime::currentDateTime();
+}
+
+void SongDetailsPage::openSongArtistPage()
+{
+    if (!m_song)
+        return;
+    m_context.notices.showLoading();
+    const QString key = m_song->albumArtistId && !m_song->albumArtistId->isEmpty() ? *m_song->albumArtistId
+                                                                                   : m_song->artistId;
+    std::optional<Artist> artist = m_services.library.loadArtistInfo(key);
+    m_context.notices.dismiss();
+    if (!artist) {
+        m_context.notices.showError(pickText("查询失败", "Not Found"));
+        return;
+    }
+    if (artist->name.isEmpty())
+        artist->name = m_song->artist;
+    m_context.router.push(locationWith(QStringLiteral("/artist_info"), artist->toQueryParams()));
 }
 
 void SongDetailsPage::openCustomDetail()
@@ -205,7 +242,7 @@ void SongDetailsPage::rebuild()
                     m_context.router.push(songsLocation(albumPageOf(*m_song)));
                     break;
                 case SongDetailRow::Tap::albumArtist:
-                    m_context.router.push(artistLocationOf(*m_song));
+                    openSongArtistPage();
                     break;
                 case SongDetailRow::Tap::lyrics:
                     m_context.router.push(locationWith(QStringLiteral("/lyrics_info"),

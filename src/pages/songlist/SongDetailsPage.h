@@ -24,6 +24,9 @@ public:
     QCoro::Task<> load();
     // Fetches the song again from the server, stores it and shows it.
     QCoro::Task<> refreshSongFromServer();
+    // On AudioStation a song in the favourite playlist counts as starred.
+    void applyAudioStationFavouriteMark(Song &song) const;
+    void openSongArtistPage();
 
 private:
     void rebuild();

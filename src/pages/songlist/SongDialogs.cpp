@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace lumora {
@@ -109,7 +110,18 @@ QCoro::Task<> showAddToPlaylistSheet(AppContext &context, LocalLibraryQueries &l
             host->close();
         actions.playlists().editPlaylistName(std::nullopt);
     });
-    col->addWidget(new PlaylistPicker(*state, onPicked, body), 1);
+    // The rows keep their own height; a long list scrolls.
+    auto *scroll = new QScrollArea(body);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto *rows = new QWidget(scroll);
+    auto *rowsCol = new QVBoxLayout(rows);
+    rowsCol->setContentsMargins(0, 0, 0, 0);
+    rowsCol->addWidget(new PlaylistPicker(*state, onPicked, rows));
+    rowsCol->addStretch(1);
+    scroll->setWidget(rows);
+    col->addWidget(scroll, 1);
     col->addWidget(create);
     auto *panel = new DialogPanel(titleLabel(pickText("添加到歌单", "Add to Playlist"), nullptr), body, 420);
     // The source lives as long as the picker that reads it.

@@ -232,6 +232,11 @@ SongListPage::SongListPage(const SongCollectionRef &ref, AppContext &context, So
     onEvent<LibraryDataChangedEvent>(context.bus, this,
                                      [this](const LibraryDataChangedEvent &) { m_controller->onLibraryChanged(); });
     onEvent<ThemeChangedEvent>(context.bus, this, [this](const ThemeChangedEvent &) { update(); });
+    onEvent<SongChangedEvent>(context.bus, this, [this](const SongChangedEvent &e) {
+        if (m_controller->songList().replaceSong(e.song))
+            redraw();
+    });
+    connect(&list, &SongListController::selectModeChanged, this, &SongListPage::onSelectModeChanged);
     redraw();
 }
 
@@ -388,11 +393,18 @@ void SongListPage::toggleSelectMode()
             }
         });
     } else {
-        list.toggleSelectMode();
-        if (m_actionBar)
-            m_actionBar->deleteLater();
-        m_actionBar = nullptr;
+        list.toggleSelectMode(); // the bar goes in onSelectModeChanged
     }
+    redraw();
+}
+
+void SongListPage::onSelectModeChanged(bool on)
+{
+    // Also when a multi-select action left select mode by itself.
+    if (on || !m_actionBar)
+        return;
+    m_actionBar->deleteLater();
+    m_actionBar = nullptr;
     redraw();
 }
 

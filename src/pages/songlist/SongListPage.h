@@ -52,6 +52,7 @@ private:
     void redraw();
     void onListScrolled(int value);
     void toggleSelectMode();
+    void onSelectModeChanged(bool on);
     QWidget *makeActionBar();
     QCoro::Task<> showSortDialog();
     QCoro::Task<> showCountDialog();

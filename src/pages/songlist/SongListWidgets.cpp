@@ -30,7 +30,7 @@ QPushButton *songIconButton(char16_t glyph, const QString &tip, int size, QWidge
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setFixedSize(size + 16, size + 16);
-    b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"
+    b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0px; }"
                                     "QPushButton:hover { background: rgba(128,128,128,40); border-radius: %1px; }")
                          .arg((size + 16) / 2));
     return b;

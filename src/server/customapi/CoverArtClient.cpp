@@ -73,14 +73,15 @@ QCoro::Task<std::optional<QString>> CoverArtClient::downloadCoverFile(HttpHeader
     }
     if (!sameOrigin(QUrl(url), QUrl(target)))
         headers = withoutSecrets(headers);
-    if (refresh)
-        m_cache.removeFile(target);
-
     for (int attempt = 0; attempt < 2; ++attempt) {
-        auto fileTask = m_cache.getFile(target, headers);
+        // A forced refresh keeps the cached cover until a new one has arrived.
+        auto fileTask = m_cache.getFile(target, headers, refresh);
         auto file = co_await fileTask;
         if (!file) {
             logWarning(QStringLiteral("封面下载失败：") + maskSecretsInText(file.failure().describe()));
+            if (refresh)
+                if (const auto kept = m_cache.cachedFile(target); kept && !hasEnding(*kept, rejected))
+                    co_return *kept;
             co_return std::nullopt;
         }
         if (!hasEnding(*file, rejected))

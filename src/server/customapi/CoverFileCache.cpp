@@ -80,10 +80,11 @@ void CoverFileCache::removeFile(const QString &url)
             break;
 }
 
-QCoro::Task<Result<QString>> CoverFileCache::getFile(QString url, HttpHeaders headers)
+QCoro::Task<Result<QString>> CoverFileCache::getFile(QString url, HttpHeaders headers, bool force)
 {
-    if (const auto fresh = cachedFile(url))
-        co_return *fresh;
+    if (!force)
+        if (const auto fresh = cachedFile(url))
+            co_return *fresh;
     HttpRequest request = HttpRequest::get(url);
     request.headers = std::move(headers);
     auto replyTask = m_http.send(std::move(request));

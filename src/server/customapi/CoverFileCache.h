@@ -36,7 +36,9 @@ public:
     // The entry of `url` when there is a fresh one.
     std::optional<QString> cachedFile(const QString &url) const;
     // The entry of `url`, downloaded (with `headers`) when missing or stale.
-    QCoro::Task<Result<QString>> getFile(QString url, HttpHeaders headers);
+    // With `force` the file is downloaded again even when cached; the cached
+    // one is replaced only once the new one has arrived.
+    QCoro::Task<Result<QString>> getFile(QString url, HttpHeaders headers, bool force = false);
     void removeFile(const QString &url);
 
     // "jpg" for image/jpeg, "html" for text/html, ...; the URL's own ending
