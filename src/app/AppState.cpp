@@ -30,7 +30,13 @@ void AppState::setBottomActionBar(QWidget *bar)
 {
     if (m_bottomActionBar == bar)
         return;
+    if (m_bottomActionBar)
+        disconnect(m_bottomActionBar, &QObject::destroyed, this, nullptr);
     m_bottomActionBar = bar;
+    // A bar that goes with its page is noticed after the current frame, when
+    // whoever shows it (possibly being torn down itself) has settled.
+    if (bar)
+        connect(bar, &QObject::destroyed, this, [this]() { Q_EMIT bottomActionBarChanged(); }, Qt::QueuedConnection);
     Q_EMIT bottomActionBarChanged();
 }
 

@@ -30,6 +30,14 @@ inline Song listSong(const QString &id, const QString &title, const QString &art
     return s;
 }
 
+inline QStringList idsOf(const QList<Song> &songs)
+{
+    QStringList ids;
+    for (const Song &s : songs)
+        ids.append(s.id);
+    return ids;
+}
+
 // A real store in a temporary folder.
 struct StoreFixture {
     TempAppDir dir;

@@ -4,3 +4,8 @@ target_link_libraries(lumora_shots PRIVATE lumora_pages lumora_app)
 
 lumora_add_test(onboarding AREA pages)
 lumora_add_test(home AREA pages)
+
+# Renders screenshots of the song list pages (run by hand).
+add_executable(lumora_songlist_shots lumora_songlist_shots.cpp)
+target_include_directories(lumora_songlist_shots PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(lumora_songlist_shots PRIVATE lumora_pages lumora_app lumora_test_support)

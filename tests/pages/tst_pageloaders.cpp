@@ -9,14 +9,6 @@ using namespace lumora::test;
 
 namespace {
 
-QStringList idsOf(const QList<Song> &songs)
-{
-    QStringList ids;
-    for (const Song &s : songs)
-        ids.append(s.id);
-    return ids;
-}
-
 Song atPath(const QString &id, const QString &path)
 {
     Song s = listSong(id, id);

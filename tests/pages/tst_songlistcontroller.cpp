@@ -12,6 +12,7 @@
 #include <QtTest>
 
 using namespace lumora;
+using lumora::test::idsOf;
 using lumora::test::listSong;
 
 namespace {
@@ -21,14 +22,6 @@ QList<Song> fiveSongs()
     return {listSong("1", "Alpha", "Xy", "Blue"), listSong("2", "Beta", "Ab Band", "Red"),
             listSong("3", "Gamma", "Zed", "The AB Album"), listSong("4", "Delta", "Zed", "Red"),
             listSong("5", "Ölmanach", "Qu", "Grün")};
-}
-
-QStringList ids(const QList<Song> &songs)
-{
-    QStringList out;
-    for (const Song &s : songs)
-        out.append(s.id);
-    return out;
 }
 
 } // namespace
@@ -53,7 +46,7 @@ private slots:
         QFETCH(QStringList, visible);
         SongListController list("all_music", fiveSongs());
         list.setFilterText(filter);
-        QCOMPARE(ids(list.visibleSongs()), visible);
+        QCOMPARE(idsOf(list.visibleSongs()), visible);
         QCOMPARE(list.visibleCount(), visible.size());
     }
 
@@ -64,7 +57,7 @@ private slots:
             list.setFilterText(step);
             SongListController fresh("all_music", fiveSongs());
             fresh.setFilterText(step);
-            QCOMPARE(ids(list.visibleSongs()), ids(fresh.visibleSongs()));
+            QCOMPARE(idsOf(list.visibleSongs()), idsOf(fresh.visibleSongs()));
         }
     }
 
@@ -154,12 +147,20 @@ private slots:
         QVERIFY(!list.selectMode());
         QVERIFY(list.selectedPositions().isEmpty());
         QCOMPARE(state.bottomActionBar(), nullptr);
+        // A page that goes in select mode takes its bar along; the state
+        // tells its listeners after the current frame.
+        QSignalSpy changes(&state, &AppState::bottomActionBarChanged);
         {
+            QWidget page;
+            auto *pageBar = new QWidget(&page);
             SongListController other("all_music", fiveSongs());
             other.setActionBarHost(&state);
-            other.toggleSelectMode(&bar);
+            other.toggleSelectMode(pageBar);
+            QCOMPARE(changes.size(), 1);
         }
         QCOMPARE(state.bottomActionBar(), nullptr);
+        QCOMPARE(changes.size(), 1);
+        QTRY_COMPARE(changes.size(), 2);
     }
 
     void compactCounts_data()

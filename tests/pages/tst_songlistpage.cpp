@@ -14,17 +14,6 @@
 using namespace lumora;
 using namespace lumora::test;
 
-namespace {
-
-QStringList idsOf(const QList<Song> &songs)
-{
-    QStringList out;
-    for (const Song &s : songs)
-        out.append(s.id);
-    return out;
-}
-
-} // namespace
 
 class TestSongListPage : public QObject {
     Q_OBJECT

@@ -72,6 +72,13 @@ QCoro::Task<std::optional<bool>> askDeleteSongs(DialogHost &dialogs, QString que
     confirm->setMinimumHeight(40);
     confirm->setStyleSheet(QStringLiteral("QPushButton { background: #F44336; color: white; border-radius: 8px; }"));
     col->addWidget(confirm);
+    auto *cancel = new QPushButton(pickText("取消", "Cancel"), body);
+    cancel->setFlat(true);
+    QObject::connect(cancel, &QPushButton::clicked, body, [host]() {
+        if (host)
+            host->close(false);
+    });
+    col->addWidget(cancel);
     auto shared = std::make_shared<bool>(false);
     QPointer<QCheckBox> box(server);
     QObject::connect(confirm, &QPushButton::clicked, body, [host, box, shared]() {

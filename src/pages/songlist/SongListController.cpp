@@ -20,12 +20,8 @@ SongListController::SongListController(QString listKey, QList<Song> songs, std::
     refilter();
 }
 
-SongListController::~SongListController()
-{
-    // A bar left by this list goes with it.
-    if (m_barHost && m_shownBar && m_barHost->bottomActionBar() == m_shownBar)
-        m_barHost->setBottomActionBar(nullptr);
-}
+// A bar left by this list goes with its page; the app state notices that itself.
+SongListController::~SongListController() = default;
 
 QString SongListController::pageKey() const
 {

@@ -242,9 +242,8 @@ SongListPage::SongListPage(const SongCollectionRef &ref, AppContext &context, So
 
 SongListPage::~SongListPage()
 {
-    // A select-mode bar of this page leaves with it.
-    if (m_actionBar && m_context.state.bottomActionBar() == m_actionBar)
-        m_context.state.setBottomActionBar(nullptr);
+    // A select-mode bar of this page goes with it; the app state notices
+    // after the current frame (the shell may be going away right now).
 }
 
 std::optional<QString> SongListPage::queueId() const

@@ -42,6 +42,8 @@ public:
     QCoro::Task<> runListAction(SongAction action);
     void playFrom(int position);
     void locateCurrentSong();
+    // The header's select button: enters with this page's bar, or leaves.
+    void toggleSelectMode();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -51,7 +53,6 @@ protected:
 private:
     void redraw();
     void onListScrolled(int value);
-    void toggleSelectMode();
     void onSelectModeChanged(bool on);
     QWidget *makeActionBar();
     QCoro::Task<> showSortDialog();

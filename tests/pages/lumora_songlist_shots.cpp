@@ -1,0 +1,184 @@
+// Renders the song list pages to PNG files for looking at them:
+// lumora_songlist_shots OUTDIR [--en]. A real store in a temporary folder
+// holds an album, a playlist and a folder; no server is needed.
+#include "app/AppContext.h"
+#include "app/AppRoot.h"
+#include "app/MainShell.h"
+#include "app/NavigationActions.h"
+#include "app/Router.h"
+#include "app/RouterView.h"
+#include "app/ShellSettings.h"
+#include "core/Clock.h"
+#include "core/EventBus.h"
+#include "core/Texts.h"
+#include "pages/home/PagesRegistration.h"
+#include "pages/home/StartupReactions.h"
+#include "pages/onboarding/LoginService.h"
+#include "pages/onboarding/OnboardingState.h"
+#include "pages/songlist/SongActions.h"
+#include "pages/songlist/SongListPage.h"
+#include "pages/songlist/SongListView.h"
+#include "pages/songlist/SongPagesRegistration.h"
+#include "playback/PlayActions.h"
+#include "playback/PlayerController.h"
+
+#include "SongListFixture.h"
+#include "support/SettingsFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QTimer>
+
+using namespace lumora;
+using namespace lumora::test;
+
+namespace {
+
+void settle(int ms = 700)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+class NoLogin : public LoginService {
+public:
+    QCoro::Task<LoginProgressState> submitLogin(LoginForm, OtpAsker) override { co_return LoginProgressState::fail; }
+};
+
+void fill(LocalLibraryQueries &library)
+{
+    QList<Song> songs;
+    const QStringList titles{"晴天", "七里香", "Take On Me", "Blue Monday", "Alpha", "Beta", "Gamma", "Delta"};
+    for (int i = 0; i < titles.size(); ++i) {
+        Song s = listSong(QString::number(i), titles[i], i < 2 ? "周杰伦" : "Art One", i < 4 ? "Album A" : "Album B", i);
+        s.track = i % 4 + 1;
+        s.discNumber = 1;
+        s.year = 2001;
+        s.folderId = QStringLiteral("Art One/Album A");
+        s.playCount = i % 3;
+        if (i == 2)
+            s.starred = QDateTime::currentDateTime();
+        if (i == 3)
+            s.size = 0;
+        songs.append(s);
+    }
+    library.saveSongs(songs);
+    SongList list;
+    list.id = QStringLiteral("p1");
+    list.name = QStringLiteral("Road Trip");
+    list.songCount = 5;
+    list.createTime = QDateTime(QDate(2024, 1, 1), QTime(0, 0));
+    list.updateTime = list.createTime;
+    library.saveSongListRow(list);
+    QList<SongListRelation> relations;
+    for (int i = 0; i < 5; ++i)
+        relations.append({QStringLiteral("p1"), list.name, QString::number(i), titles[i], i, QString::number(i)});
+    library.insertSongListRelations(relations);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QString dir = args.size() > 1 ? args.at(1) : QDir::temp().filePath(QStringLiteral("lumora-songlist-shots"));
+    QDir().mkpath(dir);
+    StoreFixture store;
+    if (!store.open())
+        return 1;
+    fill(*store.library);
+    SettingsFixture settings;
+
+    PlayerController::Services ps;
+    ps.clock = &store.clock;
+    ps.settings = &settings.settings();
+    ps.library = store.library.get();
+    ps.paths = store.dir.paths();
+    PlayerController player(ps);
+    PlayActions::Services as;
+    as.clock = &store.clock;
+    as.controller = &player;
+    as.settings = &settings.settings();
+    as.library = store.library.get();
+    PlayActions actions(as);
+
+    struct Scene {
+        QString name;
+        PageInfo page;
+        std::function<void(SongListPage &)> prepare;
+    };
+    const QList<Scene> scenes{
+        {"album", {"album", "Album A", "年代: 2001", "al-Album A"}, {}},
+        {"playlist-select", {"song_list", "Road Trip", "", "p1"},
+         [](SongListPage &p) {
+             p.toggleSelectMode();
+             p.controller().songList().toggleSelected(0);
+             p.controller().songList().toggleSelected(2);
+         }},
+        {"folder", {"folder", "Album A", "", "Art One/Album A"}, {}},
+        {"empty", {"starred_music", "我喜欢的", "", ""},
+         [](SongListPage &p) { p.controller().songList().setSongs({}); }},
+        {"menu", {"all_music", "全部音乐", "", ""}, [](SongListPage &p) { p.openSongMenu(2); }},
+    };
+    const bool english = args.contains(QStringLiteral("--en"));
+    for (AppLocale locale : english ? QList<AppLocale>{AppLocale::Zh, AppLocale::En} : QList<AppLocale>{AppLocale::Zh}) {
+        setAppLocale(locale);
+        for (auto [tname, theme] : {std::pair{QStringLiteral("light"), ThemeType::lightTheme},
+                                    std::pair{QStringLiteral("dark"), ThemeType::darkTheme}}) {
+            for (auto [sname, size] : {std::pair{QStringLiteral("wide"), QSize(1280, 800)},
+                                       std::pair{QStringLiteral("narrow"), QSize(480, 800)}}) {
+                for (const Scene &scene : scenes) {
+                    EventBus bus;
+                    MemoryShellSettings shell;
+                    shell.themeTypeValue = theme;
+                    shell.mainHostValue = QStringLiteral("https://music.example.org/");
+                    NoLogin login;
+                    StartupReactions startup;
+                    PageRegistry pages;
+                    registerHomeAndOnboardingPages(pages, HomePagesServices{login, startup, {}});
+                    SongPagesServices songs{*store.library, settings.settings(), player, actions, store.dir.paths()};
+                    songs.isOnlineAvailable = [] { return true; };
+                    songs.isOffline = [] { return false; };
+                    registerSongListPages(pages, songs);
+                    AppRoot root(AppRoot::Services{bus, Clock::system(), shell, pages, {}});
+                    root.showForTest(size);
+                    settle(150);
+                    root.context().router.push(songsLocation(scene.page));
+                    settle(100);
+                    store.clock.advance(std::chrono::milliseconds(SongListPageController::kOpeningWaitMs));
+                    settle();
+                    auto *page = qobject_cast<SongListPage *>(root.shell().routerView()->currentPage());
+                    if (page && scene.prepare)
+                        scene.prepare(*page);
+                    settle();
+                    const QString file = QStringLiteral("%1/%2-%3-%4-%5.png").arg(dir, scene.name, tname, sname, appLocaleCode());
+                    root.shell().grab().save(file);
+                    qInfo("%s", qPrintable(file));
+                }
+                // Song details of the starred song.
+                EventBus bus;
+                MemoryShellSettings shell;
+                shell.themeTypeValue = theme;
+                shell.mainHostValue = QStringLiteral("https://music.example.org/");
+                NoLogin login;
+                StartupReactions startup;
+                PageRegistry pages;
+                registerHomeAndOnboardingPages(pages, HomePagesServices{login, startup, {}});
+                registerSongListPages(pages, SongPagesServices{*store.library, settings.settings(), player, actions,
+                                                               store.dir.paths()});
+                AppRoot root(AppRoot::Services{bus, Clock::system(), shell, pages, {}});
+                root.showForTest(size);
+                settle(150);
+                root.context().router.push(songInfoLocation(QStringLiteral("2")));
+                settle();
+                const QString file = QStringLiteral("%1/details-%2-%3-%4.png").arg(dir, tname, sname, appLocaleCode());
+                root.shell().grab().save(file);
+                qInfo("%s", qPrintable(file));
+            }
+        }
+    }
+    return 0;
+}
