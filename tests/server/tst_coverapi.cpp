@@ -177,11 +177,12 @@ private Q_SLOTS:
         QCOMPARE(rig.server.requests().size(), 3);
 
         // A forced refresh that fails (offline, server error) keeps the cover it had.
-        const std::optional<QString> before = rig.fetch(CoverRig::album()).file;
+        CoverRig down;
+        const std::optional<QString> before = down.fetch(CoverRig::album()).file;
         QVERIFY(before);
-        rig.server.routePrefix("/emby/Items/", [](const FakeRequest &) { return FakeResponse::text(500, "x"); });
-        rig.settings.coverUrl = QStringLiteral("http://127.0.0.1:1/cover");
-        QCOMPARE(rig.fetch(CoverRig::album(), true).file, before);
+        down.server.routePrefix("/emby/Items/", [](const FakeRequest &) { return FakeResponse::text(500, "x"); });
+        down.settings.coverUrl = QStringLiteral("http://127.0.0.1:1/cover");
+        QCOMPARE(down.fetch(CoverRig::album(), true).file, before);
         QVERIFY(QFileInfo::exists(*before));
     }
 
