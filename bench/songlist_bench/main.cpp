@@ -111,9 +111,14 @@ int main(int argc, char **argv)
     // From the query (after the page's opening wait) to the first painted rows.
     QElapsedTimer t;
     t.start();
-    list.setSongs(library.queryAllSongs(SortType::addTimeDesc));
+    QList<Song> all = library.queryAllSongs(SortType::addTimeDesc);
+    const double queried = ms(t);
+    list.setSongs(std::move(all));
+    const double listed = ms(t);
     paintFrame(view);
     print("all_songs_first_paint", ms(t), "ms");
+    print("all_songs_first_query", queried, "ms");
+    print("all_songs_first_set", listed - queried, "ms");
 
     t.restart();
     list.setSongs(library.queryAllSongs(SortType::addTimeDesc));
