@@ -44,7 +44,10 @@ void settle(int ms = 700)
 
 class NoLogin : public LoginService {
 public:
-    QCoro::Task<LoginProgressState> submitLogin(LoginForm, OtpAsker) override { co_return LoginProgressState::fail; }
+    QCoro::Task<LoginOutcome> submitLogin(LoginForm, OtpAsker) override
+    {
+        co_return LoginOutcome::failed(LoginFailureCause::other);
+    }
 };
 
 void fill(LocalLibraryQueries &library)
@@ -107,21 +110,22 @@ int main(int argc, char **argv)
 
     struct Scene {
         QString name;
-        PageInfo page;
+        Location location;
         std::function<void(SongListPage &)> prepare;
     };
     const QList<Scene> scenes{
-        {"album", {"album", "Album A", "年代: 2001", "al-Album A"}, {}},
-        {"playlist-select", {"song_list", "Road Trip", "", "p1"},
+        {"album", songsLocation({"album", "Album A", "年代: 2001", "al-Album A"}), {}},
+        {"playlist-select", songsLocation({"song_list", "Road Trip", "", "p1"}),
          [](SongListPage &p) {
              p.toggleSelectMode();
              p.controller().songList().toggleSelected(0);
              p.controller().songList().toggleSelected(2);
          }},
-        {"folder", {"folder", "Album A", "", "Art One/Album A"}, {}},
-        {"empty", {"starred_music", "我喜欢的", "", ""},
+        {"folder", songsLocation({"folder", "Album A", "", "Art One/Album A"}), {}},
+        {"empty", songsLocation({"starred_music", "我喜欢的", "", ""}),
          [](SongListPage &p) { p.controller().songList().setSongs({}); }},
-        {"menu", {"all_music", "全部音乐", "", ""}, [](SongListPage &p) { p.openSongMenu(2); }},
+        {"menu", songsLocation({"all_music", "全部音乐", "", ""}), [](SongListPage &p) { p.openSongMenu(2); }},
+        {"details", songInfoLocation(QStringLiteral("2")), {}},
     };
     const bool english = args.contains(QStringLiteral("--en"));
     for (AppLocale locale : english ? QList<AppLocale>{AppLocale::Zh, AppLocale::En} : QList<AppLocale>{AppLocale::Zh}) {
@@ -146,7 +150,7 @@ int main(int argc, char **argv)
                     AppRoot root(AppRoot::Services{bus, Clock::system(), shell, pages, {}});
                     root.showForTest(size);
                     settle(150);
-                    root.context().router.push(songsLocation(scene.page));
+                    root.context().router.push(scene.location);
                     settle(100);
                     store.clock.advance(std::chrono::milliseconds(SongListPageController::kOpeningWaitMs));
                     settle();
@@ -158,25 +162,6 @@ int main(int argc, char **argv)
                     root.shell().grab().save(file);
                     qInfo("%s", qPrintable(file));
                 }
-                // Song details of the starred song.
-                EventBus bus;
-                MemoryShellSettings shell;
-                shell.themeTypeValue = theme;
-                shell.mainHostValue = QStringLiteral("https://music.example.org/");
-                NoLogin login;
-                StartupReactions startup;
-                PageRegistry pages;
-                registerHomeAndOnboardingPages(pages, HomePagesServices{login, startup, {}});
-                registerSongListPages(pages, SongPagesServices{*store.library, settings.settings(), player, actions,
-                                                               store.dir.paths()});
-                AppRoot root(AppRoot::Services{bus, Clock::system(), shell, pages, {}});
-                root.showForTest(size);
-                settle(150);
-                root.context().router.push(songInfoLocation(QStringLiteral("2")));
-                settle();
-                const QString file = QStringLiteral("%1/details-%2-%3-%4.png").arg(dir, tname, sname, appLocaleCode());
-                root.shell().grab().save(file);
-                qInfo("%s", qPrintable(file));
             }
         }
     }
