@@ -128,29 +128,21 @@ struct Player {
     explicit Player(const QUrl &origin)
     {
         api.origin = origin;
-        PlayerController::Services s;
-        s.settings = &world.settings.settings();
-        s.library = world.library.get();
-        s.paths = world.dir.paths();
-        s.currentApi = [this] { return static_cast<ServerApi *>(&api); };
-        s.networkKind = [] { return NetworkKind::wifi; };
-        s.isOffline = [] { return false; };
-        s.makeLocalBackend = [this](PlayerController &c) {
-            LocalPlayerBackend::Services b;
-            b.network = &nam;
-            b.engineOptions = {{"ao", "null"}};
-            b.requestHeaders = [this] { return api.requestHeaders(); };
-            auto backend = std::make_unique<LocalPlayerBackend>(c, b);
-            this->backend = backend.get();
-            return std::unique_ptr<PlayerBackend>(std::move(backend));
-        };
+        auto s = playerServices(
+            world, Clock::system(),
+            [this](PlayerController &c) {
+                LocalPlayerBackend::Services b;
+                b.network = &nam;
+                b.engineOptions = {{"ao", "null"}};
+                b.requestHeaders = [this] { return api.requestHeaders(); };
+                auto backend = std::make_unique<LocalPlayerBackend>(c, b);
+                this->backend = backend.get();
+                return std::unique_ptr<PlayerBackend>(std::move(backend));
+            },
+            [this] { return static_cast<ServerApi *>(&api); });
         controller = std::make_unique<PlayerController>(s);
         controller->restorePlayerAtStart();
-        PlayActions::Services a;
-        a.controller = controller.get();
-        a.settings = &world.settings.settings();
-        a.library = world.library.get();
-        actions = std::make_unique<PlayActions>(a);
+        actions = std::make_unique<PlayActions>(playActionServices(world, Clock::system(), *controller));
     }
 
     // Milliseconds from the play action to the engine's first decoded audio.

@@ -2,24 +2,16 @@
 
 #include "core/EventBus.h"
 
-#include <QPointer>
-#include <QTimer>
-
 #include <functional>
 
 namespace lumora {
 
-// Posting on the app bus returns at once; subscribers receive the event later
-// on the event loop, in posting order. A poster never runs listener code
-// inside its own call.
+// Posts on the app bus; delivery follows the bus's one rule (later, on the
+// event loop, in posting order).
 template <typename E>
 void postEvent(EventBus &bus, E event)
 {
-    QPointer<EventBus> guard(&bus);
-    QTimer::singleShot(0, &bus, [guard, e = std::move(event)]() {
-        if (guard)
-            guard->fire(e);
-    });
+    bus.post(std::move(event));
 }
 
 // Subscribes `context` to events of type E for as long as it lives.

@@ -11,8 +11,11 @@
 
 namespace lumora {
 
-// The app-wide broadcast of typed events. Firing delivers the event, in order,
-// to every subscriber of its type; a subscription ends with its context object
+// The app-wide broadcast of typed events, with one delivery rule: post()
+// returns at once and every subscriber of the event's type receives it later
+// on the event loop, in posting order. A poster never runs listener code
+// inside its own call, so a listener may post, subscribe or act on the
+// poster without re-entering it. A subscription ends with its context object
 // or with unsubscribe().
 class EventBus : public QObject {
     Q_OBJECT
@@ -32,21 +35,11 @@ public:
     }
 
     template <typename E>
-    void fire(const E &event)
+    void post(E event)
     {
-        auto it = m_subscribers.find(std::type_index(typeid(E)));
-        if (it == m_subscribers.end())
-            return;
-        // Copy: a handler may subscribe or unsubscribe while we deliver.
-        const auto list = it->second;
-        for (const auto &s : list) {
-            if (s.hasContext && !s.context)
-                continue;
-            if (!isLive(std::type_index(typeid(E)), s.id))
-                continue;
-            s.deliver(&event);
-        }
-        prune(std::type_index(typeid(E)));
+        // Queued calls on one object run in the order they were made.
+        QMetaObject::invokeMethod(
+            this, [this, e = std::move(event)]() { deliver(e); }, Qt::QueuedConnection);
     }
 
     void unsubscribe(SubscriptionId id);
@@ -70,6 +63,24 @@ private:
         bool hasContext;
         std::function<void(const void *)> deliver;
     };
+
+    template <typename E>
+    void deliver(const E &event)
+    {
+        auto it = m_subscribers.find(std::type_index(typeid(E)));
+        if (it == m_subscribers.end())
+            return;
+        // Copy: a handler may subscribe or unsubscribe while we deliver.
+        const auto list = it->second;
+        for (const auto &s : list) {
+            if (s.hasContext && !s.context)
+                continue;
+            if (!isLive(std::type_index(typeid(E)), s.id))
+                continue;
+            s.deliver(&event);
+        }
+        prune(std::type_index(typeid(E)));
+    }
 
     bool isLive(std::type_index type, SubscriptionId id) const;
     void prune(std::type_index type);

@@ -29,11 +29,14 @@
 #include "pages/songlist/SongPagesRegistration.h"
 #include "playback/PlayActions.h"
 #include "playback/LocalPlayerBackend.h"
+#include "playback/PlayActions.h"
 #include "playback/PlayerController.h"
 #include "playback/storage/StorageManager.h"
 #include "server/ServerApiRegistry.h"
 #include "server/ServerApiSetup.h"
 #include "server/connection/ConnectionState.h"
+#include "server/customapi/CoverArtClient.h"
+#include "server/customapi/CoverFileCache.h"
 #include "server/http/AppHttpInterceptor.h"
 #include "server/login/LoginFlow.h"
 #include "server/quickconnect/QuickConnectResolver.h"
@@ -124,12 +127,7 @@ void AppServices::setupServer()
     connection.settings = &m_settings;
     connection.currentApi = [this]() -> ServerApi & { return m_apis->serverApiFor(); };
     connection.quickConnect = m_quickConnect.get();
-    connection.networkKind = [this] {
-        if (m_root)
-            if (auto kind = m_root->network().currentNetworkKind())
-                return *kind;
-        return NetworkKind::other;
-    };
+    connection.networkKind = [this] { return currentNetworkKind(); };
     connection.showWarningToast = [this](const QString &text) { showToast(text, true); };
     m_connection = std::make_unique<ConnectionState>(std::move(connection));
 
@@ -143,43 +141,77 @@ void AppServices::setupServer()
     m_sync = std::make_unique<LibrarySync>(std::move(sync));
 }
 
+NetworkKind AppServices::currentNetworkKind() const
+{
+    if (m_root)
+        if (auto kind = m_root->network().currentNetworkKind())
+            return *kind;
+    return NetworkKind::other;
+}
+
 void AppServices::setupPlayback()
 {
     StorageManager::Services storage;
     storage.cacheLimitGigabytes = StorageManager::limitFromSettings(m_settings);
     m_storage = std::make_unique<StorageManager>(m_paths, m_clock, &m_queries, std::move(storage));
 
-    PlayerController::Services player;
-    player.clock = &m_clock;
-    player.settings = &m_settings;
-    player.library = &m_queries;
-    player.paths = m_paths;
-    player.currentApi = [this]() -> ServerApi * { return &m_apis->serverApiFor(); };
-    player.networkKind = [this] {
-        if (m_root)
-            if (auto kind = m_root->network().currentNetworkKind())
-                return *kind;
-        return NetworkKind::other;
-    };
-    player.isOffline = [this] { return m_connection->isOffline(); };
-    player.trimStreamingCache = [this] { m_storage->trimStreamingCache(); };
-    player.makeLocalBackend = [this](PlayerController &controller) -> std::unique_ptr<PlayerBackend> {
-        LocalPlayerBackend::Services backend;
-        backend.clock = &m_clock;
-        backend.network = &m_network;
-        backend.requestHeaders = [this] { return m_apis->serverApiFor().requestHeaders(); };
-        backend.initialVolume = [this] { return m_settings.playerSettings().volume; };
-        backend.showToast = [this](const QString &text) { showToast(text, true); };
-        return std::make_unique<LocalPlayerBackend>(controller, std::move(backend));
-    };
-    player.makeCastBackend = [this](PlayerController &controller) { return m_media->makeCastBackend(controller); };
-    player.initMediaControls = [this] { m_media->initMediaControls(); };
-    m_player = std::make_unique<PlayerController>(std::move(player));
+    m_coverCache = std::make_unique<CoverFileCache>(CoverFileCache::defaultFolder(m_paths), m_sharedHttp, m_clock,
+                                                    [this] { return m_settings.serverConfig().apiType; });
+    m_covers = std::make_unique<CoverArtClient>(
+        *m_coverCache, m_sharedHttp, [this] { return m_settings.customApiSettings(); },
+        [this]() -> ServerApi * { return &m_apis->serverApiFor(); });
+
+    m_player = std::make_unique<PlayerController>(PlayerController::Services{
+        .clock = m_clock,
+        .settings = m_settings,
+        .library = m_queries,
+        .paths = m_paths,
+        .currentApi = [this]() -> ServerApi * { return &m_apis->serverApiFor(); },
+        .networkKind = [this] { return currentNetworkKind(); },
+        .isOffline = [this] { return m_connection->isOffline(); },
+        .fetchCoverArt = [this](CoverArtRequest request) { return m_covers->fetchCoverArt(std::move(request)); },
+        // The lyric side is built after the player (it drives the player's
+        // lyric port), so the hook finds it at call time.
+        .fetchSongLyrics = [this](Song song) { return playerLyricFetch(*m_lyricSources)(std::move(song)); },
+        .splitLrcTranslation = playerLyricSplit(m_settings),
+        .trimStreamingCache = [this] { m_storage->trimStreamingCache(); },
+        .makeLocalBackend = [this](PlayerController &controller) -> std::unique_ptr<PlayerBackend> {
+            LocalPlayerBackend::Services backend;
+            backend.clock = &m_clock;
+            backend.network = &m_network;
+            backend.requestHeaders = [this] { return m_apis->serverApiFor().requestHeaders(); };
+            backend.initialVolume = [this] { return m_settings.playerSettings().volume; };
+            backend.showToast = [this](const QString &text) { showToast(text, true); };
+            return std::make_unique<LocalPlayerBackend>(controller, std::move(backend));
+        },
+        .makeCastBackend = [this](PlayerController &controller) { return m_media->makeCastBackend(controller); },
+        .initMediaControls = [this] { m_media->initMediaControls(); },
+    });
 
     m_media = std::make_unique<MediaControlsWiring>(MediaControlsWiring::Services{
         *m_player, m_settings, m_clock, m_bus, m_sharedHttp, m_queries,
         [this]() -> ServerApi * { return &m_apis->serverApiFor(); },
         [this]() -> QWidget * { return m_root ? &m_root->shell() : nullptr; }});
+
+    m_playActions = std::make_unique<PlayActions>(PlayActions::Services{
+        .clock = m_clock,
+        .controller = *m_player,
+        .settings = m_settings,
+        .library = m_queries,
+        .networkKind = [this] { return currentNetworkKind(); },
+        .askMobileNetwork = {},
+        .enforceAudioCacheLimit = [this] { return m_storage->enforceAudioCacheLimit(); },
+        .notifyServerOfUpcomingSong = {},
+        .showLoading = [this](const QString &text) {
+            if (m_root)
+                m_root->context().notices.showLoading(text);
+        },
+        .closeLoading = [this] {
+            if (m_root && m_root->context().notices.kind() == NoticeState::Kind::loading)
+                m_root->context().notices.dismiss();
+        },
+        .showToast = [this](const QString &text) { showToast(text, false); },
+    });
 }
 
 void AppServices::setupLyrics()

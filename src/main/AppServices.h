@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppPaths.h"
+#include "core/Enums.h"
 #include "core/EventBus.h"
 #include "core/db/Database.h"
 #include "core/db/LocalLibraryQueries.h"
@@ -19,6 +20,8 @@ namespace lumora {
 
 class AppRoot;
 class ConnectionState;
+class CoverArtClient;
+class CoverFileCache;
 class LibrarySync;
 class LocalLibraryLyricStore;
 class LoginFlow;
@@ -52,6 +55,8 @@ public:
 
     SettingsStore &settings() { return m_settings; }
     AppRoot *root() { return m_root.get(); }
+    PlayerController &player() { return *m_player; }
+    PlayActions &playActions() { return *m_playActions; }
 
 private:
     void setupServer();
@@ -62,6 +67,7 @@ private:
     void setupSongLists(PageRegistry &pages);
 
     void showToast(const QString &text, bool error);
+    NetworkKind currentNetworkKind() const;
 
     AppPaths m_paths;
     Clock &m_clock;
@@ -83,6 +89,8 @@ private:
     std::unique_ptr<StorageManager> m_storage;
     // Before the player: the cast backend the player owns uses its client.
     std::unique_ptr<MediaControlsWiring> m_media;
+    std::unique_ptr<CoverFileCache> m_coverCache;
+    std::unique_ptr<CoverArtClient> m_covers;
     std::unique_ptr<PlayerController> m_player;
     std::unique_ptr<PlayActions> m_playActions;
     std::unique_ptr<PlayerLyricPort> m_lyricPort;

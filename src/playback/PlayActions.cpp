@@ -11,13 +11,6 @@
 
 namespace lumora {
 
-namespace {
-Clock &clockOf(const PlayActions::Services &s)
-{
-    return s.clock ? *s.clock : Clock::system();
-}
-} // namespace
-
 QString SongListPlayState::queueId() const
 {
     return listId.trimmed().isEmpty() ? listKey : listKey + QLatin1Char('=') + listId;
@@ -25,14 +18,13 @@ QString SongListPlayState::queueId() const
 
 PlayActions::PlayActions(Services services, QObject *parent)
     : QObject(parent), m_services(std::move(services)),
-      m_playQueueThrottle(clockOf(m_services), std::chrono::milliseconds(500))
+      m_playQueueThrottle(m_services.clock, std::chrono::milliseconds(500))
 {
 }
 
 void PlayActions::closeLoading()
 {
-    if (m_services.closeLoading)
-        m_services.closeLoading();
+    m_services.closeLoading();
 }
 
 QCoro::Task<> PlayActions::playSongList(SongListPlayState list, std::optional<int> index)
@@ -40,28 +32,28 @@ QCoro::Task<> PlayActions::playSongList(SongListPlayState list, std::optional<in
     QPointer<PlayActions> self(this);
     if (list.fullSongs.isEmpty() || list.shownSongs.isEmpty())
         co_return;
-    SettingsStore *settings = m_services.settings;
-    const TransformSettings transform = settings ? settings->transformSettings() : TransformSettings();
-    const NetworkKind network = m_services.networkKind ? m_services.networkKind() : NetworkKind::wifi;
+    SettingsStore &settings = m_services.settings;
+    const TransformSettings transform = settings.transformSettings();
+    const NetworkKind network = m_services.networkKind();
     if (!transform.allowMobileStream && network == NetworkKind::mobile
         && list.listKey != QLatin1String("local_music")) {
-        const bool goOn = m_services.askMobileNetwork ? co_await m_services.askMobileNetwork() : false;
+        bool goOn = false;
+        if (m_services.askMobileNetwork.available("askMobileNetwork"))
+            goOn = co_await m_services.askMobileNetwork();
         if (!self || !goOn)
             co_return;
     }
     const AudioQuality configured =
         network == NetworkKind::mobile ? transform.ngOnlineAudioQuality : transform.wifiOnlineAudioQuality;
     const bool transcoded = configured != AudioQuality::origin;
-    if (m_services.enforceAudioCacheLimit) {
-        co_await m_services.enforceAudioCacheLimit();
-        if (!self)
-            co_return;
-    }
+    co_await m_services.enforceAudioCacheLimit();
+    if (!self)
+        co_return;
 
     // Long audio is left out when a short song is tapped and the setting says so.
     const int tappedIndex = std::clamp(index.value_or(0), 0, int(list.shownSongs.size()) - 1);
     const Song &tapped = list.shownSongs[tappedIndex];
-    const PlayerSettings player = settings ? settings->playerSettings() : PlayerSettings();
+    const PlayerSettings player = settings.playerSettings();
     const qint64 limit = qint64(player.longAudioMinDuration) * 60;
     QList<Song> kept = list.fullSongs;
     if (tapped.duration > 0 && tapped.duration < limit && player.excludeLongAudio) {
@@ -79,8 +71,7 @@ QCoro::Task<> PlayActions::playSongList(SongListPlayState list, std::optional<in
         tracks.append(PlayableTrack::fromSong(s));
         infos.append(s.localInfo.value_or(LocalSongInfo(s.id)));
     }
-    if (m_services.library)
-        m_services.library->saveLocalSongInfos(infos);
+    m_services.library.saveLocalSongInfos(infos);
 
     std::optional<int> current;
     if (index) {
@@ -92,17 +83,17 @@ QCoro::Task<> PlayActions::playSongList(SongListPlayState list, std::optional<in
     }
     PlayQueue queue(tracks, current, {}, list.queueId(), list.playMode, 0, list.pageInfo);
 
-    if (transcoded && transform.waitForTranscode.value_or(false) && m_services.notifyServerOfUpcomingSong) {
+    if (transcoded && transform.waitForTranscode.value_or(false)
+        && m_services.notifyServerOfUpcomingSong.available("notifyServerOfUpcomingSong")) {
         if (const auto track = queueItemAtCurrentIndex(queue)) {
-            if (m_services.showLoading)
-                m_services.showLoading(pickText("正在转码", "Transcoding..."));
+            m_services.showLoading(pickText("正在转码", "Transcoding..."));
             bool ready = false;
             for (int attempt = 0; attempt < transcodeWaitTries && !ready; ++attempt) {
                 ready = co_await m_services.notifyServerOfUpcomingSong(*track);
                 if (!self)
                     co_return;
                 if (!ready && attempt + 1 < transcodeWaitTries) {
-                    co_await clockOf(m_services).sleep(std::chrono::milliseconds(500));
+                    co_await m_services.clock.sleep(std::chrono::milliseconds(500));
                     if (!self)
                         co_return;
                 }
@@ -117,19 +108,17 @@ QCoro::Task<> PlayActions::playSongList(SongListPlayState list, std::optional<in
 
 void PlayActions::playQueueWhenReady(PlayQueue queue)
 {
-    PlayerController *controller = m_services.controller;
-    if (controller && controller->playerInitialised()) {
+    if (m_services.controller.playerInitialised()) {
         m_playQueueThrottle.run([this, &queue] { playNewQueue(std::move(queue)); });
         return;
     }
-    if (m_services.showToast)
-        m_services.showToast(pickText("正在连接服务器", "Connecting to the server"));
+    m_services.showToast(pickText("正在连接服务器", "Connecting to the server"));
 }
 
 bool PlayActions::isSameQueueAndItem(const PlayQueue &queue) const
 {
-    const PlayerController *controller = m_services.controller;
-    if (!controller || !controller->queue() || !queue.currentIndex)
+    const PlayerController *controller = &m_services.controller;
+    if (!controller->queue() || !queue.currentIndex)
         return false;
     if (controller->queue()->id != queue.id)
         return false;
@@ -141,10 +130,8 @@ bool PlayActions::isSameQueueAndItem(const PlayQueue &queue) const
 QCoro::Task<> PlayActions::playNewQueue(PlayQueue queue)
 {
     QPointer<PlayActions> self(this);
-    PlayerController *controller = m_services.controller;
+    PlayerController *controller = &m_services.controller;
     closeLoading();
-    if (!controller)
-        co_return;
     QPointer<PlayerBackend> backend = controller->activeBackend();
     if (isSameQueueAndItem(queue)) {
         logInfo(QStringLiteral("相同的媒体资源，切换播放状态"));
@@ -178,10 +165,8 @@ QCoro::Task<> PlayActions::playNewQueue(PlayQueue queue)
 
 QCoro::Task<> PlayActions::playSongNow(QString songId)
 {
-    PlayerController *controller = m_services.controller;
-    if (!m_services.library || !controller)
-        co_return;
-    const std::optional<Song> song = m_services.library->loadSongById(songId);
+    PlayerController *controller = &m_services.controller;
+    const std::optional<Song> song = m_services.library.loadSongById(songId);
     if (!song)
         co_return;
     if (!controller->queue()) {
@@ -191,7 +176,7 @@ QCoro::Task<> PlayActions::playSongNow(QString songId)
     if (const auto p = controller->queue()->positionOf(songId))
         co_await controller->removeFromQueue(*p);
     if (!song->localInfo)
-        m_services.library->saveLocalSongInfo(LocalSongInfo(song->id));
+        m_services.library.saveLocalSongInfo(LocalSongInfo(song->id));
     const PlayQueue *queue = controller->queue();
     if (!queue)
         co_return;
@@ -204,34 +189,31 @@ QCoro::Task<> PlayActions::playSongNow(QString songId)
 
 QCoro::Task<> PlayActions::removeFromQueueAction(int position)
 {
-    if (m_services.controller)
-        co_await m_services.controller->removeFromQueue(position);
+    co_await m_services.controller.removeFromQueue(position);
 }
 
 QCoro::Task<> PlayActions::playFromQueuePanel(int position, PlayerBackend *backend, bool isCurrent)
 {
     QPointer<PlayerBackend> guard(backend);
-    if (!backend || !m_services.controller)
+    if (!backend)
         co_return;
     if (isCurrent) {
         co_await backend->togglePlayPause();
         co_return;
     }
     co_await backend->pause();
-    co_await m_services.controller->jumpToIndex(position);
+    co_await m_services.controller.jumpToIndex(position);
     if (guard)
         co_await guard->play();
 }
 
 QCoro::Task<> PlayActions::playSongFromList(Song song)
 {
-    PlayerController *controller = m_services.controller;
-    if (!controller)
-        co_return;
+    PlayerController *controller = &m_services.controller;
     const PlayQueue *queue = controller->queue();
     if (queue && !queue->positionOf(song.id)) {
-        if (!song.localInfo && m_services.library)
-            m_services.library->saveLocalSongInfo(LocalSongInfo(song.id));
+        if (!song.localInfo)
+            m_services.library.saveLocalSongInfo(LocalSongInfo(song.id));
         controller->insertIntoQueue(queue->currentIndex ? *queue->currentIndex + 1 : 1, PlayableTrack::fromSong(song));
     }
     co_await controller->playQueuedSong(song.id);

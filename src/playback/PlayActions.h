@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Enums.h"
+#include "core/Required.h"
 #include "core/library/PageInfo.h"
 #include "core/library/Song.h"
 #include "playback/PlayQueue.h"
@@ -38,22 +39,25 @@ struct SongListPlayState {
 class PlayActions : public QObject {
     Q_OBJECT
 public:
+    // What is required does not compile when left out; the two optional
+    // hooks log once when they are missed.
     struct Services {
-        Clock *clock = nullptr;
-        PlayerController *controller = nullptr;
-        SettingsStore *settings = nullptr;
-        LocalLibraryQueries *library = nullptr;
-        std::function<NetworkKind()> networkKind;
-        // The mobile-network question; true: play on.
-        std::function<QCoro::Task<bool>()> askMobileNetwork;
+        Clock &clock;
+        PlayerController &controller;
+        SettingsStore &settings;
+        LocalLibraryQueries &library;
+        Required<NetworkKind()> networkKind;
+        // The mobile-network question; true: play on. Unset: a song list
+        // does not play on a mobile network while the setting forbids it.
+        OptionalHook<QCoro::Task<bool>()> askMobileNetwork;
         // The audio-cache check before playback.
-        std::function<QCoro::Task<>()> enforceAudioCacheLimit;
+        Required<QCoro::Task<>()> enforceAudioCacheLimit;
         // Whether the server has the transcoded stream of a track ready; a
-        // failed check counts as ready.
-        std::function<QCoro::Task<bool>(PlayableTrack)> notifyServerOfUpcomingSong;
-        std::function<void(const QString &text)> showLoading;
-        std::function<void()> closeLoading;
-        std::function<void(const QString &text)> showToast;
+        // failed check counts as ready. Unset: nothing waits for a transcode.
+        OptionalHook<QCoro::Task<bool>(PlayableTrack)> notifyServerOfUpcomingSong;
+        Required<void(const QString &text)> showLoading;
+        Required<void()> closeLoading;
+        Required<void(const QString &text)> showToast;
     };
 
     // The transcode wait: this many checks, 500 ms apart, then the stream is

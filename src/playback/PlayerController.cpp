@@ -14,14 +14,6 @@
 
 namespace lumora {
 
-namespace {
-
-Clock &clockOf(const PlayerController::Services &s)
-{
-    return s.clock ? *s.clock : Clock::system();
-}
-} // namespace
-
 QList<QRgb> coverPaletteOf(const QImage &image)
 {
     if (image.isNull())
@@ -33,12 +25,8 @@ QList<QRgb> coverPaletteOf(const QImage &image)
 
 PlayerController::PlayerController(Services services, QObject *parent)
     : QObject(parent), m_services(std::move(services)),
-      m_cacheTrimDebouncer(clockOf(m_services), std::chrono::seconds(1),
-                           [this] {
-                               if (m_services.trimStreamingCache)
-                                   m_services.trimStreamingCache();
-                           }),
-      m_queueSaveDebouncer(clockOf(m_services), std::chrono::seconds(1), [this] { saveQueueState(); })
+      m_cacheTrimDebouncer(m_services.clock, std::chrono::seconds(1), [this] { m_services.trimStreamingCache(); }),
+      m_queueSaveDebouncer(m_services.clock, std::chrono::seconds(1), [this] { saveQueueState(); })
 {
     connect(this, &PlayerController::currentTrackChanged, this, [this](const std::optional<PlayableTrack> &track) {
         PlayerEvent e;
@@ -66,26 +54,20 @@ std::optional<PlayableTrack> PlayerController::currentTrack() const
 
 bool PlayerController::isOnlineAvailable() const
 {
-    const NetworkKind kind = m_services.networkKind ? m_services.networkKind() : NetworkKind::wifi;
-    const bool offline = m_services.isOffline && m_services.isOffline();
-    return kind != NetworkKind::none && !offline;
+    return m_services.networkKind() != NetworkKind::none && !m_services.isOffline();
 }
 
 StreamContext PlayerController::streamContext() const
 {
-    TransformSettings transform;
-    if (m_services.settings)
-        transform = m_services.settings->transformSettings();
-    return StreamContext::from(m_services.paths, transform,
-                               m_services.networkKind ? m_services.networkKind() : NetworkKind::wifi,
-                               m_services.currentApi ? m_services.currentApi() : nullptr);
+    return StreamContext::from(m_services.paths, m_services.settings.transformSettings(), m_services.networkKind(),
+                               m_services.currentApi());
 }
 
 QueueConditions PlayerController::queueConditions() const
 {
     QueueConditions c;
-    c.repeatList = m_services.settings && m_services.settings->playModeSettings().loopMode;
-    c.offline = m_services.isOffline && m_services.isOffline();
+    c.repeatList = m_services.settings.playModeSettings().loopMode;
+    c.offline = m_services.isOffline();
     if (c.offline) {
         const StreamContext context = streamContext();
         c.isCached = [context](const PlayableTrack &t) { return QFileInfo(t.cachePath(context)).isFile(); };
@@ -131,13 +113,10 @@ QCoro::Task<> PlayerController::restorePlayerAtStart()
 {
     if (m_initialised)
         co_return;
-    std::optional<SavedPlayQueue> saved;
-    if (m_services.settings)
-        saved = m_services.settings->lastPlaylist();
-    if (saved && !saved->effectiveIndices.isEmpty() && saved->currentIndex && *saved->currentIndex >= 0
-        && m_services.library) {
+    const std::optional<SavedPlayQueue> saved = m_services.settings.lastPlaylist();
+    if (saved && !saved->effectiveIndices.isEmpty() && saved->currentIndex && *saved->currentIndex >= 0) {
         QList<PlayableTrack> tracks;
-        for (const Song &song : m_services.library->loadLastQueueSongs())
+        for (const Song &song : m_services.library.loadLastQueueSongs())
             tracks.append(PlayableTrack::fromSong(song));
         logInfo(QStringLiteral("上次播放队列歌曲数量：%1").arg(tracks.size()));
         if (!tracks.isEmpty() && tracks.size() == saved->effectiveIndices.size()) {
@@ -151,16 +130,17 @@ QCoro::Task<> PlayerController::restorePlayerAtStart()
 
     const auto registerBackend = [this](PlayerBackendKind kind, std::unique_ptr<PlayerBackend> backend) {
         PlayerBackend *raw = backend.get();
+        if (!raw)
+            return;
         connect(raw, &PlayerBackend::playerEvent, this,
                 [this, raw](const PlayerEvent &e) { onBackendEvent(raw, e); });
         m_players.emplace_back(kind, std::move(backend));
     };
-    if (m_services.makeLocalBackend)
-        registerBackend(PlayerBackendKind::local, m_services.makeLocalBackend(*this));
-    if (m_services.makeCastBackend)
+    registerBackend(PlayerBackendKind::local, m_services.makeLocalBackend(*this));
+    if (m_services.makeCastBackend.available("makeCastBackend"))
         registerBackend(PlayerBackendKind::dlna, m_services.makeCastBackend(*this));
     m_initialised = true;
-    if (m_services.initMediaControls)
+    if (m_services.initMediaControls.available("initMediaControls"))
         m_services.initMediaControls();
     co_return;
 }
@@ -205,7 +185,7 @@ QCoro::Task<> PlayerController::playCurrentItem()
     QPointer<PlayerController> self(this);
     std::optional<PlayableTrack> current = currentTrack();
     if (current) {
-        if (m_services.fetchCoverArt && m_queue) {
+        if (m_queue) {
             if (const auto next = m_queue->nextItem(queueConditions())) {
                 // The next cover is fetched ahead; nobody waits for it.
                 CoverArtRequest request{ItemType::song, next->id, next->title, next->album, next->artist};
@@ -213,8 +193,7 @@ QCoro::Task<> PlayerController::playCurrentItem()
             }
         }
         try {
-            const std::optional<Song> song =
-                m_services.library ? m_services.library->loadSongById(current->id) : std::nullopt;
+            const std::optional<Song> song = m_services.library.loadSongById(current->id);
             if (!song) {
                 logError(QStringLiteral("数据库不存在此歌曲！id：%1， title：%2").arg(current->id, current->title));
                 co_return;
@@ -229,13 +208,9 @@ QCoro::Task<> PlayerController::playCurrentItem()
             postAudioInfo(fresh);
 
             const QString id = song->id;
-            std::optional<QCoro::Task<CoverArtResult>> coverTask;
-            if (m_services.fetchCoverArt)
-                coverTask.emplace(m_services.fetchCoverArt(CoverArtRequest::forSong(*song)));
+            QCoro::Task<CoverArtResult> coverTask = m_services.fetchCoverArt(CoverArtRequest::forSong(*song));
             QCoro::Task<> lyricTask = loadLyricsOfCurrentItem(*song, id);
-            CoverArtResult cover;
-            if (coverTask)
-                cover = co_await std::move(*coverTask);
+            const CoverArtResult cover = co_await std::move(coverTask);
             co_await std::move(lyricTask);
             if (!self)
                 co_return;
@@ -259,7 +234,7 @@ QCoro::Task<> PlayerController::playCurrentItem()
         co_return;
     m_lastLoadedTrack = currentTrack();
     postAudioInfo(m_lastLoadedTrack);
-    if (m_services.settings && !m_services.settings->transformSettings().saveWhenStreaming)
+    if (!m_services.settings.transformSettings().saveWhenStreaming)
         m_cacheTrimDebouncer.trigger();
 }
 
@@ -269,7 +244,7 @@ QCoro::Task<> PlayerController::loadLyricsOfCurrentItem(Song song, QString id)
     auto current = currentTrack();
     if (!current || current->id != id)
         co_return;
-    if (isNullOrBlank(current->lyricText) && isOnlineAvailable() && m_services.fetchSongLyrics) {
+    if (isNullOrBlank(current->lyricText) && isOnlineAvailable()) {
         const QStringList found = co_await m_services.fetchSongLyrics(song);
         if (!self)
             co_return;
@@ -279,8 +254,7 @@ QCoro::Task<> PlayerController::loadLyricsOfCurrentItem(Song song, QString id)
             LocalSongInfo info = song.localInfo.value_or(LocalSongInfo(id));
             info.savedLyrics = found.first();
             info.knownColumns |= LocalSongInfo::SavedLyrics;
-            if (m_services.library)
-                m_services.library->saveLocalSongInfo(info);
+            m_services.library.saveLocalSongInfo(info);
             current->lyricText = found.first();
         }
     }
@@ -288,10 +262,8 @@ QCoro::Task<> PlayerController::loadLyricsOfCurrentItem(Song song, QString id)
         co_return;
     if (isNullOrBlank(current->lyricText))
         current->parsedLyrics.reset();
-    else if (m_services.splitLrcTranslation)
-        current->parsedLyrics = m_services.splitLrcTranslation(*current->lyricText);
     else
-        current->parsedLyrics = std::make_pair(*current->lyricText, QString());
+        current->parsedLyrics = m_services.splitLrcTranslation(*current->lyricText);
     m_queue->setCurrentItem(*current);
 }
 
@@ -441,9 +413,9 @@ QCoro::Task<> PlayerController::saveLongAudioProgress()
 
 void PlayerController::applyLongAudioRule(const std::optional<PlayableTrack> &track, qint64 positionMs)
 {
-    if (!m_services.settings || !m_services.library || !track)
+    if (!track)
         return;
-    const PlayerSettings &settings = m_services.settings->playerSettings();
+    const PlayerSettings &settings = m_services.settings.playerSettings();
     if (!settings.saveLongAudioProgress)
         return;
     if (!(qint64(settings.longAudioMinDuration) * 60 < track->durationSeconds))
@@ -451,7 +423,7 @@ void PlayerController::applyLongAudioRule(const std::optional<PlayableTrack> &tr
     const qint64 p = positionMs / 1000;
     if (p <= 10)
         return;
-    std::optional<LocalSongInfo> info = m_services.library->loadLocalSongInfo(track->id);
+    std::optional<LocalSongInfo> info = m_services.library.loadLocalSongInfo(track->id);
     if (!info)
         return;
     info->knownColumns |= LocalSongInfo::LastPlayProgress;
@@ -462,7 +434,7 @@ void PlayerController::applyLongAudioRule(const std::optional<PlayableTrack> &tr
         info->lastPlayProgress.reset();
         logInfo(QStringLiteral("丢弃长音频播放进度"));
     }
-    m_services.library->saveLocalSongInfo(*info);
+    m_services.library.saveLocalSongInfo(*info);
     Q_EMIT libraryDataChanged();
 }
 
@@ -474,14 +446,12 @@ void PlayerController::saveQueueState()
     if (m_queue->items.size() <= 2000)
         for (const PlayableTrack &t : std::as_const(m_queue->items))
             ids.append(t.id);
-    if (m_services.library)
-        m_services.library->saveQueueOrder(ids);
+    m_services.library.saveQueueOrder(ids);
     if (PlayerBackend *backend = activeBackend()) {
         m_queue->position = backend->positionMs();
         applyLongAudioRule(currentTrack(), m_queue->position);
     }
-    if (m_services.settings)
-        m_services.settings->saveLastPlaylist(m_queue->toSaved());
+    m_services.settings.saveLastPlaylist(m_queue->toSaved());
 }
 
 void PlayerController::onLifecycleChanged(const QString &state)

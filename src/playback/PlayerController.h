@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/Debouncer.h"
 #include "core/Enums.h"
+#include "core/Required.h"
 #include "core/library/CoverArtRequest.h"
 #include "core/library/Song.h"
 #include "server/customapi/CoverArtClient.h"
@@ -32,29 +33,33 @@ class SettingsStore;
 class PlayerController : public QObject {
     Q_OBJECT
 public:
+    // Everything is required: a services struct that leaves one out does
+    // not compile.
     struct Services {
-        Clock *clock = nullptr;
-        SettingsStore *settings = nullptr;
-        LocalLibraryQueries *library = nullptr;
+        Clock &clock;
+        SettingsStore &settings;
+        LocalLibraryQueries &library;
         AppPaths paths;
         // The backend of the current server kind; none before a login.
-        std::function<ServerApi *()> currentApi;
-        std::function<NetworkKind()> networkKind;
+        Required<ServerApi *()> currentApi;
+        Required<NetworkKind()> networkKind;
         // The connection state's offline flag.
-        std::function<bool()> isOffline;
-        // Cover and lyric services of other parts; unset: nothing comes back.
-        std::function<QCoro::Task<CoverArtResult>(CoverArtRequest)> fetchCoverArt;
-        std::function<QCoro::Task<QStringList>(Song)> fetchSongLyrics;
-        // Main text and translation text of an LRC text; unset: all main text.
-        std::function<std::pair<QString, QString>(const QString &)> splitLrcTranslation;
+        Required<bool()> isOffline;
+        // The cover of a song (server or custom API, through the cover cache).
+        Required<QCoro::Task<CoverArtResult>(CoverArtRequest)> fetchCoverArt;
+        // The lyric texts found for a song, best first; empty when none.
+        Required<QCoro::Task<QStringList>(Song)> fetchSongLyrics;
+        // Main text and translation text of an LRC text.
+        Required<std::pair<QString, QString>(const QString &)> splitLrcTranslation;
         // The streaming-cache trim, run 1 s after a load when caching is off.
-        std::function<void()> trimStreamingCache;
+        Required<void()> trimStreamingCache;
         // Creates the local backend for this controller (restorePlayerAtStart).
-        std::function<std::unique_ptr<PlayerBackend>(PlayerController &)> makeLocalBackend;
-        // Creates the cast backend, registered after the local one and never selected.
-        std::function<std::unique_ptr<PlayerBackend>(PlayerController &)> makeCastBackend;
-        // Starts the desktop media controls once the backends exist.
-        std::function<void()> initMediaControls;
+        Required<std::unique_ptr<PlayerBackend>(PlayerController &)> makeLocalBackend;
+        // Creates the cast backend, registered after the local one and never
+        // selected. Optional, as are the desktop media controls, started once
+        // the backends exist; a missing one is logged once.
+        OptionalHook<std::unique_ptr<PlayerBackend>(PlayerController &)> makeCastBackend = {};
+        OptionalHook<void()> initMediaControls = {};
     };
 
     explicit PlayerController(Services services, QObject *parent = nullptr);

@@ -6,6 +6,7 @@
 #include "core/Startup.h"
 #include "support/FakeClock.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 using namespace lumora;
@@ -83,16 +84,55 @@ private Q_SLOTS:
         auto *context = new QObject;
         bus.subscribe<PingEvent>(context, [&](const PingEvent &e) { pings += e.n; });
         const auto id = bus.subscribe<PingEvent>(nullptr, [&](const PingEvent &e) { pings += 10 * e.n; });
-        bus.fire(OtherEvent{});
-        bus.fire(PingEvent{1});
+        bus.post(OtherEvent{});
+        bus.post(PingEvent{1});
+        QCoreApplication::processEvents();
         QCOMPARE(pings, 11);
         delete context;
-        bus.fire(PingEvent{1});
+        bus.post(PingEvent{1});
+        QCoreApplication::processEvents();
         QCOMPARE(pings, 21);
         bus.unsubscribe(id);
-        bus.fire(PingEvent{1});
+        bus.post(PingEvent{1});
+        QCoreApplication::processEvents();
         QCOMPARE(pings, 21);
         QCOMPARE(bus.subscriberCount<PingEvent>(), 0);
+    }
+
+    // The one delivery rule: nothing runs inside the poster's call; events
+    // arrive in posting order, and one posted by a listener after the rest.
+    void eventBusDeliversLaterInPostingOrder()
+    {
+        EventBus bus;
+        QStringList seen;
+        bool posterRunning = false;
+        bool ranInsidePoster = false;
+        bus.subscribe<PingEvent>(nullptr, [&](const PingEvent &e) {
+            ranInsidePoster |= posterRunning;
+            seen << QStringLiteral("ping%1").arg(e.n);
+            if (e.n == 1)
+                bus.post(OtherEvent{});
+        });
+        bus.subscribe<OtherEvent>(nullptr, [&](const OtherEvent &) {
+            ranInsidePoster |= posterRunning;
+            seen << QStringLiteral("other");
+        });
+        posterRunning = true;
+        bus.post(PingEvent{1});
+        bus.post(PingEvent{2});
+        posterRunning = false;
+        QVERIFY(seen.isEmpty());
+        QTRY_COMPARE(seen, QStringList({"ping1", "ping2", "other"}));
+        QVERIFY(!ranInsidePoster);
+
+        // A bus gone before delivery drops what was posted.
+        auto *gone = new EventBus;
+        int late = 0;
+        gone->subscribe<PingEvent>(nullptr, [&](const PingEvent &) { ++late; });
+        gone->post(PingEvent{3});
+        delete gone;
+        QCoreApplication::processEvents();
+        QCOMPARE(late, 0);
     }
 
     void debounceRestartsWait()

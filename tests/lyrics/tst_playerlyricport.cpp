@@ -1,3 +1,4 @@
+#include "playback/PlaybackFixture.h"
 #include "lyrics/Lrc.h"
 #include "lyrics/LyricLinePoster.h"
 #include "lyrics/LyricOffsetPanel.h"
@@ -38,7 +39,10 @@ class TestPlayerLyricPort : public QObject {
 private Q_SLOTS:
     void linesFollowThePlayerStreamAndTheQueue()
     {
-        PlayerController controller(PlayerController::Services{});
+        test::PlaybackWorld world;
+        PlayerController controller(test::playerServices(world, Clock::system(), [](PlayerController &) {
+            return std::unique_ptr<PlayerBackend>();
+        }));
         controller.setQueue(PlayQueue({track(QStringLiteral("a"), QStringLiteral("[00:05.00]one\n[00:10.00]two")),
                                        track(QStringLiteral("b"), QStringLiteral("[00:01.00]x"))},
                                       0, {}, QStringLiteral("q"), PlayMode::all));

@@ -3,6 +3,8 @@
 #include "core/db/Database.h"
 #include "core/db/LocalLibraryQueries.h"
 #include "core/library/Song.h"
+#include "core/Clock.h"
+#include "playback/PlayActions.h"
 #include "playback/PlayerBackend.h"
 #include "playback/PlayerController.h"
 #include "support/SettingsFixture.h"
@@ -97,27 +99,70 @@ struct PlaybackWorld {
     void addSongs(const QList<Song> &songs) { library->saveSongs(songs); }
 };
 
+// The controller's services over a world: no cover, no lyrics, the whole
+// text as main lyric, on Wi-Fi and online. Tests replace what they check.
+inline PlayerController::Services playerServices(Clock &clock, SettingsStore &settings, LocalLibraryQueries &library,
+                                                 const AppPaths &paths,
+                                                 std::function<std::unique_ptr<PlayerBackend>(PlayerController &)> make,
+                                                 std::function<ServerApi *()> currentApi = [] { return nullptr; })
+{
+    return PlayerController::Services{
+        .clock = clock,
+        .settings = settings,
+        .library = library,
+        .paths = paths,
+        .currentApi = std::move(currentApi),
+        .networkKind = [] { return NetworkKind::wifi; },
+        .isOffline = [] { return false; },
+        .fetchCoverArt = [](CoverArtRequest) -> QCoro::Task<CoverArtResult> { co_return CoverArtResult{}; },
+        .fetchSongLyrics = [](Song) -> QCoro::Task<QStringList> { co_return QStringList(); },
+        .splitLrcTranslation = [](const QString &text) { return std::make_pair(text, QString()); },
+        .trimStreamingCache = [] {},
+        .makeLocalBackend = std::move(make),
+    };
+}
+
+inline PlayerController::Services playerServices(PlaybackWorld &world, Clock &clock,
+                                                 std::function<std::unique_ptr<PlayerBackend>(PlayerController &)> make,
+                                                 std::function<ServerApi *()> currentApi = [] { return nullptr; })
+{
+    return playerServices(clock, world.settings.settings(), *world.library, world.dir.paths(), std::move(make),
+                          std::move(currentApi));
+}
+
+// The play actions' services: Wi-Fi, no cache limit, no overlay or toast.
+inline PlayActions::Services playActionServices(PlaybackWorld &world, Clock &clock, PlayerController &controller)
+{
+    return PlayActions::Services{
+        .clock = clock,
+        .controller = controller,
+        .settings = world.settings.settings(),
+        .library = *world.library,
+        .networkKind = [] { return NetworkKind::wifi; },
+        .askMobileNetwork = {},
+        .enforceAudioCacheLimit = []() -> QCoro::Task<> { co_return; },
+        .notifyServerOfUpcomingSong = {},
+        .showLoading = [](const QString &) {},
+        .closeLoading = [] {},
+        .showToast = [](const QString &) {},
+    };
+}
+
 // A real controller over a world's store and settings whose local backend is
 // a FakeBackend. More services can be set in `services` before start().
 struct FakeBackendPlayer {
     PlaybackWorld &world;
+    FakeBackend *backend = nullptr;
     PlayerController::Services services;
     std::unique_ptr<PlayerController> controller;
-    FakeBackend *backend = nullptr;
 
-    FakeBackendPlayer(PlaybackWorld &w, Clock *clock) : world(w)
+    FakeBackendPlayer(PlaybackWorld &w, Clock *clock)
+        : world(w), services(playerServices(world, clock ? *clock : Clock::system(), [this](PlayerController &) {
+              auto b = std::make_unique<FakeBackend>();
+              backend = b.get();
+              return std::unique_ptr<PlayerBackend>(std::move(b));
+          }))
     {
-        services.clock = clock;
-        services.settings = &world.settings.settings();
-        services.library = world.library.get();
-        services.paths = world.dir.paths();
-        services.networkKind = [] { return NetworkKind::wifi; };
-        services.isOffline = [] { return false; };
-        services.makeLocalBackend = [this](PlayerController &) {
-            auto b = std::make_unique<FakeBackend>();
-            backend = b.get();
-            return std::unique_ptr<PlayerBackend>(std::move(b));
-        };
     }
     // Builds the controller and runs its start-up; true when it finished at once.
     bool start()
@@ -138,5 +183,6 @@ struct FakeBackendPlayer {
         controller->setQueue(PlayQueue(tracks, current, {}, QStringLiteral("all_music"), mode));
     }
 };
+
 
 } // namespace lumora::test

@@ -33,23 +33,14 @@ class ControllerTest : public QObject {
     std::unique_ptr<PlayerController> m_controller;
     FakeBackend *m_backend = nullptr;
     std::unique_ptr<LogCapture> m_log;
-    PlayerController::Services m_services;
 
     PlayerController::Services services()
     {
-        PlayerController::Services s;
-        s.clock = m_clock.get();
-        s.settings = &m_world->settings.settings();
-        s.library = m_world->library.get();
-        s.paths = m_world->dir.paths();
-        s.networkKind = [] { return NetworkKind::wifi; };
-        s.isOffline = [] { return false; };
-        s.makeLocalBackend = [this](PlayerController &) {
+        return playerServices(*m_world, *m_clock, [this](PlayerController &) {
             auto b = std::make_unique<FakeBackend>();
             m_backend = b.get();
             return std::unique_ptr<PlayerBackend>(std::move(b));
-        };
-        return s;
+        });
     }
     void start(PlayerController::Services s)
     {
@@ -67,16 +58,7 @@ class ControllerTest : public QObject {
             tracks << PlayableTrack::fromSong(s);
         m_controller->setQueue(PlayQueue(tracks, current, {}, QStringLiteral("all_music"), PlayMode::all));
     }
-    PlayActions::Services actionServices()
-    {
-        PlayActions::Services a;
-        a.clock = m_clock.get();
-        a.controller = m_controller.get();
-        a.settings = &m_world->settings.settings();
-        a.library = m_world->library.get();
-        a.networkKind = [] { return NetworkKind::wifi; };
-        return a;
-    }
+    PlayActions::Services actionServices() { return playActionServices(*m_world, *m_clock, *m_controller); }
     SongListPlayState listOf(const QList<Song> &list, const QString &key = QStringLiteral("album"),
                              const QString &id = QStringLiteral("al1"))
     {

@@ -43,33 +43,25 @@ class PlayerTest : public QObject {
     }
     void start(const MpvEngine::Options &options)
     {
-        PlayerController::Services s;
-        s.settings = &m_world->settings.settings();
-        s.library = m_world->library.get();
-        s.paths = m_world->dir.paths();
-        s.currentApi = [this] { return static_cast<ServerApi *>(m_api.get()); };
-        s.networkKind = [] { return NetworkKind::wifi; };
-        s.isOffline = [] { return false; };
-        s.makeLocalBackend = [this, options](PlayerController &controller) {
-            LocalPlayerBackend::Services b;
-            b.clock = m_backendClock;
-            b.network = m_nam.get();
-            b.engineOptions = options;
-            b.requestHeaders = [this] { return m_api->requestHeaders(); };
-            b.showToast = [this](const QString &t) { m_toasts << t; };
-            auto backend = std::make_unique<LocalPlayerBackend>(controller, b);
-            m_backend = backend.get();
-            return std::unique_ptr<PlayerBackend>(std::move(backend));
-        };
+        auto s = playerServices(
+            *m_world, Clock::system(),
+            [this, options](PlayerController &controller) {
+                LocalPlayerBackend::Services b;
+                b.clock = m_backendClock;
+                b.network = m_nam.get();
+                b.engineOptions = options;
+                b.requestHeaders = [this] { return m_api->requestHeaders(); };
+                b.showToast = [this](const QString &t) { m_toasts << t; };
+                auto backend = std::make_unique<LocalPlayerBackend>(controller, b);
+                m_backend = backend.get();
+                return std::unique_ptr<PlayerBackend>(std::move(backend));
+            },
+            [this] { return static_cast<ServerApi *>(m_api.get()); });
         m_controller = std::make_unique<PlayerController>(s);
         auto restore = m_controller->restorePlayerAtStart();
         QVERIFY(restore.isReady());
         QVERIFY(m_backend && m_backend->engine() && m_backend->engine()->isValid());
-        PlayActions::Services a;
-        a.controller = m_controller.get();
-        a.settings = &m_world->settings.settings();
-        a.library = m_world->library.get();
-        m_actions = std::make_unique<PlayActions>(a);
+        m_actions = std::make_unique<PlayActions>(playActionServices(*m_world, Clock::system(), *m_controller));
     }
     void playList(const QList<Song> &songs, int index = 0)
     {

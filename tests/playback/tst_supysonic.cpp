@@ -75,29 +75,21 @@ private Q_SLOTS:
         PlaybackWorld world;
         world.addSongs(m_songs);
         LocalPlayerBackend *backend = nullptr;
-        PlayerController::Services s;
-        s.settings = &world.settings.settings();
-        s.library = world.library.get();
-        s.paths = world.dir.paths();
-        s.currentApi = [this] { return static_cast<ServerApi *>(m_api.get()); };
-        s.networkKind = [] { return NetworkKind::wifi; };
-        s.isOffline = [] { return false; };
-        s.makeLocalBackend = [&](PlayerController &c) {
-            LocalPlayerBackend::Services b;
-            b.network = m_nam.get();
-            b.engineOptions = {{"ao", "null"}};
-            b.requestHeaders = [this] { return m_api->requestHeaders(); };
-            auto made = std::make_unique<LocalPlayerBackend>(c, b);
-            backend = made.get();
-            return std::unique_ptr<PlayerBackend>(std::move(made));
-        };
+        auto s = playerServices(
+            world, Clock::system(),
+            [&](PlayerController &c) {
+                LocalPlayerBackend::Services b;
+                b.network = m_nam.get();
+                b.engineOptions = {{"ao", "null"}};
+                b.requestHeaders = [this] { return m_api->requestHeaders(); };
+                auto made = std::make_unique<LocalPlayerBackend>(c, b);
+                backend = made.get();
+                return std::unique_ptr<PlayerBackend>(std::move(made));
+            },
+            [this] { return static_cast<ServerApi *>(m_api.get()); });
         PlayerController controller(s);
         auto restore = controller.restorePlayerAtStart();
-        PlayActions::Services a;
-        a.controller = &controller;
-        a.settings = &world.settings.settings();
-        a.library = world.library.get();
-        PlayActions actions(a);
+        PlayActions actions(playActionServices(world, Clock::system(), controller));
         QSignalSpy ended(backend->engine(), &MpvEngine::endOfPlaylist);
         QSignalSpy errors(backend->engine(), &MpvEngine::errorOccurred);
         qint64 lastPosition = 0;

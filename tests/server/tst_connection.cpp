@@ -83,6 +83,8 @@ class TestConnection : public QObject {
     }
     QList<bool> connectEvents() const
     {
+        // The bus delivers later, on the event loop.
+        QCoreApplication::processEvents();
         QList<bool> out;
         for (const auto &e : m_events)
             if (e.kind == BackgroundTaskKind::connectServer)

@@ -2,6 +2,7 @@
 
 #include "core/db/Statement.h"
 
+#include <QCoreApplication>
 #include <QCoroTask>
 
 namespace lumora::test {
@@ -49,6 +50,8 @@ void SyncRig::connect(const QUrl &url, const QString &user, const QString &passw
 void SyncRig::syncAll(bool force)
 {
     QCoro::waitFor(sync->syncLibraryFromServer(force));
+    // The bus delivers later; what the run posted is in `events` on return.
+    QCoreApplication::processEvents();
 }
 
 QStringList SyncRig::snapshot() const
@@ -78,6 +81,7 @@ int SyncRig::count(const QString &table) const
 
 QList<BackgroundTaskEvent> SyncRig::eventsOf(BackgroundTaskKind kind) const
 {
+    QCoreApplication::processEvents();
     QList<BackgroundTaskEvent> out;
     for (const auto &e : events)
         if (e.kind == kind)

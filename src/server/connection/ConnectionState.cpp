@@ -40,7 +40,7 @@ void ConnectionState::setUsesBackupLine(bool backup)
 void ConnectionState::postConnecting(bool busy)
 {
     if (m_services.bus)
-        m_services.bus->fire(BackgroundTaskEvent::of(BackgroundTaskKind::connectServer, busy));
+        m_services.bus->post(BackgroundTaskEvent::of(BackgroundTaskKind::connectServer, busy));
 }
 
 void ConnectionState::applyServerAddress(const QString &address)

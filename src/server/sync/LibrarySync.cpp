@@ -84,7 +84,7 @@ ServerApi &LibrarySync::api()
 void LibrarySync::post(const BackgroundTaskEvent &event)
 {
     if (m_services.bus)
-        m_services.bus->fire(event);
+        m_services.bus->post(event);
 }
 
 void LibrarySync::saveFetchTime(std::optional<QDateTime> &field)
