@@ -53,6 +53,7 @@ AppRoot::AppRoot(Services services, QObject *parent) : QObject(parent), m_servic
     m_shell->setObjectName(QStringLiteral("lumoraWindow"));
     m_shell->setWindowTitle(appDisplayName());
     m_shell->setMinimumSize(360, 480);
+    m_shell->resize(1280, 800);
     m_frames->setWindow(m_shell.get());
     connect(m_theme.get(), &AppThemeNotifier::themeChanged, this, &AppRoot::applyTheme);
 }
@@ -68,13 +69,20 @@ void AppRoot::applyTheme()
     m_theme->applyToApplication();
 }
 
+void AppRoot::restoreFrame()
+{
+    m_frames->restore();
+}
+
+void AppRoot::attachLifecycle()
+{
+    m_lifecycle->attach();
+}
+
 void AppRoot::show()
 {
-    m_shell->resize(1280, 800);
-    m_frames->restore();
     m_router->go(QStringLiteral("/"));
     m_shell->show();
-    m_lifecycle->attach();
     m_network->attach();
 }
 

@@ -43,8 +43,13 @@ public:
     explicit AppRoot(Services services, QObject *parent = nullptr);
     ~AppRoot() override;
 
-    // Restores the saved frame, shows the window at "/" (redirected to
-    // "/login" without a server) and starts the lifecycle and network reports.
+    // Start-up steps, each run once inside the guarded initialisation: the
+    // saved frame onto the window (the default size when none), and the
+    // lifecycle reports. A step that never ran leaves the window as it is.
+    void restoreFrame();
+    void attachLifecycle();
+    // Shows the window at "/" (redirected to "/login" without a server) and
+    // starts the network reports.
     void show();
     // The same without the platform reports (tests, screenshots).
     void showForTest(const QSize &size);

@@ -38,13 +38,12 @@ void NoticeState::set(Kind kind, const QString &text, bool timed)
         hideLater(generation);
 }
 
-QCoro::Task<> NoticeState::hideLater(quint64 generation)
+void NoticeState::hideLater(quint64 generation)
 {
-    QPointer<NoticeState> self(this);
-    co_await m_clock.sleep(std::chrono::milliseconds(kToastMs));
-    if (!self || generation != m_generation)
-        co_return;
-    dismiss();
+    m_clock.callAfter(std::chrono::milliseconds(kToastMs), this, [this, generation] {
+        if (generation == m_generation)
+            dismiss();
+    });
 }
 
 } // namespace lumora

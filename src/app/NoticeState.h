@@ -36,7 +36,7 @@ Q_SIGNALS:
 
 private:
     void set(Kind kind, const QString &text, bool timed);
-    QCoro::Task<> hideLater(quint64 generation);
+    void hideLater(quint64 generation);
 
     Clock &m_clock;
     Kind m_kind = Kind::none;

@@ -1,8 +1,14 @@
 #include "core/Clock.h"
 
 #include <QCoroTimer>
+#include <QTimer>
 
 namespace lumora {
+
+void Clock::callAfter(std::chrono::milliseconds duration, QObject *context, std::function<void()> fn)
+{
+    QTimer::singleShot(duration, context, std::move(fn));
+}
 
 Clock &Clock::system()
 {

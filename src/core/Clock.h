@@ -4,6 +4,9 @@
 #include <QDateTime>
 
 #include <chrono>
+#include <functional>
+
+class QObject;
 
 namespace lumora {
 
@@ -16,6 +19,10 @@ public:
     qint64 nowMs() const { return now().toMSecsSinceEpoch(); }
     // Completes after `duration` of this clock's time.
     virtual QCoro::Task<> sleep(std::chrono::milliseconds duration) = 0;
+    // Calls `fn` after `duration` of this clock's time unless `context` is
+    // gone by then. Unlike a sleeping coroutine, nothing is left behind when
+    // the context dies first (a toast's timer at exit).
+    virtual void callAfter(std::chrono::milliseconds duration, QObject *context, std::function<void()> fn);
 
     // The wall clock with real timers on the event loop.
     static Clock &system();

@@ -14,8 +14,47 @@ namespace {
 
 const QRegularExpression &timeTagPattern()
 {
-    static const QRegularExpression re(QStringLiteral("\\[(\\d+):(\\d+)[:.](\\d+)\\]"));
+    // The fraction may be missing ("[01:02]") or follow a colon ("[01:02:50]"),
+    // as many real files write it.
+    static const QRegularExpression re(QStringLiteral("\\[(\\d+):(\\d+)(?:[:.](\\d+))?\\]"));
     return re;
+}
+
+// Enhanced LRC word times ("<00:12.34>") inside a line: timing, not text.
+const QRegularExpression &wordTimePattern()
+{
+    static const QRegularExpression re(QStringLiteral("<\\d+:\\d+(?:[:.]\\d+)?>"));
+    return re;
+}
+
+// "[offset:+500]": the file's own shift in ms; the last such header counts.
+const QRegularExpression &offsetHeaderPattern()
+{
+    static const QRegularExpression re(QStringLiteral("^\\[\\s*offset\\s*:\\s*([+-]?\\d{1,9})\\s*\\]"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+// The lines of a text whatever its line ends ("\r\n", "\n" or the old "\r"),
+// without a leading byte-order mark.
+QList<QStringView> lrcLines(const QString &text)
+{
+    QStringView rest(text);
+    if (rest.startsWith(QChar(0xFEFF)))
+        rest = rest.mid(1);
+    QList<QStringView> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        const QChar c = rest.at(i);
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            continue;
+        lines.append(rest.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < rest.size() && rest.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    lines.append(rest.mid(start));
+    return lines;
 }
 
 // Digit runs longer than this cannot be a position in a song; refusing them
@@ -84,15 +123,14 @@ QList<LrcEntry> ParsedLrc::sortedEntries() const
 
 bool lrcTimeValue(QStringView minutes, QStringView seconds, QStringView fraction, qint64 *ms)
 {
-    if (minutes.isEmpty() || seconds.isEmpty() || fraction.isEmpty() || minutes.size() > kMaxDigits
-        || seconds.size() > kMaxDigits)
+    if (minutes.isEmpty() || seconds.isEmpty() || minutes.size() > kMaxDigits || seconds.size() > kMaxDigits)
         return false;
-    bool okM = false, okS = false, okF = false;
+    bool okM = false, okS = false, okF = fraction.isEmpty();
     const qint64 m = minutes.toLongLong(&okM);
     const qint64 s = seconds.toLongLong(&okS);
     // Tenths, hundredths or milliseconds; digits past the third are below a millisecond.
     const QStringView f3 = fraction.left(3);
-    qint64 f = f3.toLongLong(&okF);
+    qint64 f = f3.isEmpty() ? 0 : f3.toLongLong(&okF);
     if (!okM || !okS || !okF)
         return false;
     if (f3.size() == 1)
@@ -107,10 +145,8 @@ ParsedLrc parseLrc(const QString &text, bool ignoreEmptyLine)
 {
     ParsedLrc out;
     QHash<qint64, qsizetype> indexOf;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    for (const QStringView lineView : lrcLines(text)) {
+        const QString line = lineView.toString();
         if (line.isEmpty() || line.front() != QLatin1Char('['))
             continue;
         // The tag part is the leading run of bracketed groups; a bracket later
@@ -125,9 +161,15 @@ ParsedLrc parseLrc(const QString &text, bool ignoreEmptyLine)
         const QList<qint64> times = timeTagsIn(line.left(pos));
         if (times.isEmpty()) {
             out.headerLines.append(line);
+            const auto offset = offsetHeaderPattern().match(line);
+            if (offset.hasMatch())
+                out.offsetMs = offset.capturedView(1).toLongLong();
             continue;
         }
-        QString body = line.mid(pos).trimmed();
+        QString body = line.mid(pos);
+        if (body.contains(QLatin1Char('<')))
+            body.remove(wordTimePattern());
+        body = body.trimmed();
         if (body.isEmpty()) {
             if (ignoreEmptyLine)
                 continue;
@@ -211,18 +253,78 @@ QString writeCombinedLrc(const QStringList &headerLines, const QList<LrcEntry> &
     return lines.join(QLatin1Char('\n'));
 }
 
-double latinLetterRatio(const QString &text)
-{
-    qsizetype total = 0;
+namespace {
+
+// The Latin letters and the non-space characters of a text, the two counts
+// latinLetterRatio divides.
+struct LetterCount {
     qsizetype letters = 0;
+    qsizetype total = 0;
+
+    double ratio() const { return total == 0 ? 0.0 : double(letters) / double(total); }
+};
+
+LetterCount letterCount(const QString &text)
+{
+    LetterCount n;
     for (char32_t c : text.toUcs4()) {
         if (QChar::isSpace(c))
             continue;
-        ++total;
+        ++n.total;
         if ((c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'))
-            ++letters;
+            ++n.letters;
     }
-    return total == 0 ? 0.0 : double(letters) / double(total);
+    return n;
+}
+
+// A line that may hold an original and its translation side by side, cut
+// between words: cut k puts words 0..k-1 in the lyric and the rest in the
+// translation.
+struct Candidate {
+    qsizetype entry;
+    double score;     // orientation: > 0 Latin first
+    QStringList words;
+    qsizetype bestCut; // the cut with the largest |diffRatio|, -1 for none
+};
+
+// Scores every cut from running sums of the words' counts, so a line costs
+// time and memory in proportion to its length (a 32 KB line of single
+// letters has 16 000 cuts).
+Candidate scoreCuts(qsizetype entry, QStringList words)
+{
+    QList<LetterCount> prefix(words.size() + 1);
+    for (qsizetype w = 0; w < words.size(); ++w) {
+        const LetterCount n = letterCount(words.at(w));
+        prefix[w + 1] = {prefix[w].letters + n.letters, prefix[w].total + n.total};
+    }
+    const LetterCount all = prefix.back();
+    Candidate c{entry, 0.0, std::move(words), -1};
+    // The score is the running maximum: the cut whose |diffRatio| first
+    // beats every earlier cut's (starting from 0) gives its signed value.
+    double best = 0.0;
+    double bestCutValue = -1.0;
+    for (qsizetype cut = 0; cut + 1 < prefix.size(); ++cut) {
+        const LetterCount lyric = prefix[cut];
+        const LetterCount translation{all.letters - lyric.letters, all.total - lyric.total};
+        const double diff = lyric.ratio() - translation.ratio();
+        if (std::abs(diff) > best) {
+            best = std::abs(diff);
+            c.score = diff;
+        }
+        // ">=": among equal values the later cut (the longer lyric) wins.
+        if (std::abs(diff) >= bestCutValue) {
+            bestCutValue = std::abs(diff);
+            c.bestCut = cut;
+        }
+    }
+    return c;
+}
+
+} // namespace
+
+double latinLetterRatio(const QString &text)
+{
+    return letterCount(text).ratio();
 }
 
 QString separateLrcTranslation(const QString &text, bool ignoreEmptyLine)
@@ -231,11 +333,6 @@ QString separateLrcTranslation(const QString &text, bool ignoreEmptyLine)
     if (parsed.isEmpty())
         return text;
 
-    struct Candidate {
-        qsizetype entry;
-        double score;
-        QList<TranslationLyrics> cuts;
-    };
     QList<LrcEntry> mains = parsed.entries;
     QHash<qint64, QString> translations;
     QList<Candidate> candidates;
@@ -255,23 +352,7 @@ QString separateLrcTranslation(const QString &text, bool ignoreEmptyLine)
             translations.insert(e.timeMs, translation);
             continue;
         }
-        const QStringList words = e.texts.at(0).split(QLatin1Char(' '));
-        Candidate c{i, 0.0, {}};
-        // The score is the running maximum: the cut whose |diffRatio| first
-        // beats every earlier cut's (starting from 0) gives its signed value.
-        double best = 0.0;
-        for (qsizetype cut = 0; cut < words.size(); ++cut) {
-            TranslationLyrics t;
-            t.lyric = words.mid(0, cut).join(QLatin1Char(' '));
-            t.translation = words.mid(cut).join(QLatin1Char(' '));
-            t.diffRatio = latinLetterRatio(t.lyric) - latinLetterRatio(t.translation);
-            if (std::abs(t.diffRatio) > best) {
-                best = std::abs(t.diffRatio);
-                c.score = t.diffRatio;
-            }
-            c.cuts.append(t);
-        }
-        candidates.append(c);
+        candidates.append(scoreCuts(i, e.texts.at(0).split(QLatin1Char(' '))));
     }
 
     qsizetype latinFirst = 0;
@@ -282,18 +363,15 @@ QString separateLrcTranslation(const QString &text, bool ignoreEmptyLine)
     qsizetype unseparated = 0;
     for (const Candidate &c : candidates) {
         const bool takesPart = (c.score >= 0 && majorityLatinFirst) || (c.score < 0 && !majorityLatinFirst);
-        const TranslationLyrics *bestCut = nullptr;
-        if (takesPart) {
-            for (const TranslationLyrics &t : c.cuts) {
-                // ">=": among equal values the later cut (the longer lyric) wins.
-                if (!bestCut || std::abs(t.diffRatio) >= std::abs(bestCut->diffRatio))
-                    bestCut = &t;
-            }
+        QString lyric, translation;
+        if (takesPart && c.bestCut >= 0) {
+            lyric = c.words.mid(0, c.bestCut).join(QLatin1Char(' '));
+            translation = c.words.mid(c.bestCut).join(QLatin1Char(' '));
         }
-        if (bestCut && !isNullOrBlank(bestCut->lyric) && !isNullOrBlank(bestCut->translation)) {
+        if (!isNullOrBlank(lyric) && !isNullOrBlank(translation)) {
             LrcEntry &e = mains[c.entry];
-            e.texts = {bestCut->lyric.trimmed()};
-            translations.insert(e.timeMs, bestCut->translation.trimmed());
+            e.texts = {lyric.trimmed()};
+            translations.insert(e.timeMs, translation.trimmed());
         } else {
             ++unseparated;
         }

@@ -12,8 +12,7 @@ namespace lumora {
 
 // LRC text as the player keeps it: lines that start with one or more time tags
 // "[mm:ss.ff]" followed by the line's text. Header lines ("[ti:...]",
-// "[offset:+100]") carry no time tag; they are kept and written back as read,
-// never interpreted.
+// "[offset:+100]") carry no time tag; they are kept and written back as read.
 //
 //   [ti:Song]              header line
 //   [00:12.34]Hello        one text at 12 340 ms
@@ -22,6 +21,10 @@ namespace lumora {
 //
 // The fraction is read the way LRC files mean it: one digit is tenths, two are
 // hundredths, three are milliseconds (more digits are cut to milliseconds).
+// The forms other players write are read too: "[01:02]" without a fraction,
+// "[01:02:50]" with a colon before it, "\r" or "\r\n" line ends, a leading
+// byte-order mark, and word times ("<00:12.34>") inside a line, which are
+// dropped from its text.
 
 struct LrcEntry {
     qint64 timeMs = 0;
@@ -31,6 +34,9 @@ struct LrcEntry {
 struct ParsedLrc {
     QStringList headerLines;  // as read, in input order
     QList<LrcEntry> entries;  // in the order each time first appeared
+    // The file's own "[offset:±N]": positive shows the lines N ms sooner. The
+    // entries keep the times as written; whoever shows the lines applies it.
+    qint64 offsetMs = 0;
 
     bool isEmpty() const { return entries.isEmpty(); }
     // Entries sorted by time; entries of equal time keep their order.
@@ -59,7 +65,8 @@ struct TranslationLyrics {
     QString toString() const;
 };
 
-// The time value of a tag's three digit runs; false when a run is out of range.
+// The time value of a tag's digit runs (the fraction may be empty); false
+// when a run is out of range.
 bool lrcTimeValue(QStringView minutes, QStringView seconds, QStringView fraction, qint64 *ms);
 
 // `ignoreEmptyLine` drops timed lines without text; otherwise they get " ".

@@ -18,11 +18,16 @@ LyricModel::LyricModel(const QString &mainText, const QString &translationText)
     for (const LrcEntry &e : translation.entries)
         translations.insert(e.timeMs, e.texts.first());
 
+    // Translations pair by the times as written; the file's own offset then
+    // moves the shown line (never below the song's start).
     for (const LrcEntry &e : main.sortedEntries()) {
         const auto t = translations.constFind(e.timeMs);
+        qint64 start = 0;
+        if (__builtin_sub_overflow(e.timeMs, main.offsetMs, &start) || start < 0)
+            start = 0;
         for (const QString &text : e.texts) {
             LyricLine line;
-            line.startMs = e.timeMs;
+            line.startMs = start;
             line.text = text;
             if (t != translations.constEnd())
                 line.translation = *t;

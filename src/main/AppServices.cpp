@@ -10,6 +10,7 @@
 #include "app/MainShell.h"
 #include "app/NoticeState.h"
 #include "app/PageRegistry.h"
+#include "app/PlaylistsNotifier.h"
 #include "app/SettingsStoreShellSettings.h"
 #include "core/AppFolders.h"
 #include "core/Log.h"
@@ -81,10 +82,16 @@ private:
     AppServices &m_services;
 };
 
-AppServices::AppServices(AppPaths paths, Clock &clock)
-    : m_paths(std::move(paths)), m_clock(clock), m_sharedHttp(&m_network),
+AppServices::Platform AppServices::Platform::desktop()
+{
+    return Platform{std::make_unique<KeychainCredentialBackend>(), PreferenceStore::defaultFilePath(), {}};
+}
+
+AppServices::AppServices(AppPaths paths, Clock &clock, Platform platform)
+    : m_paths(std::move(paths)), m_clock(clock), m_engineOptions(std::move(platform.engineOptions)),
+      m_sharedHttp(&m_network), m_preferences(std::move(platform.preferenceFile)),
       // Secrets are keyed by the data folder, so two profiles keep their own.
-      m_credentials(std::make_unique<KeychainCredentialBackend>(), m_paths.supportDir),
+      m_credentials(std::move(platform.credentials), m_paths.supportDir),
       m_settings(m_preferences, m_credentials, m_clock),
       m_database(m_paths.supportDir),
       m_queries(m_database, [this] { return m_settings.serverConfig().apiType; }, &m_clock)
@@ -179,6 +186,7 @@ void AppServices::setupPlayback()
             LocalPlayerBackend::Services backend;
             backend.clock = &m_clock;
             backend.network = &m_network;
+            backend.engineOptions = m_engineOptions;
             backend.requestHeaders = [this] { return m_apis->serverApiFor().requestHeaders(); };
             backend.initialVolume = [this] { return m_settings.playerSettings().volume; };
             backend.showToast = [this](const QString &text) { showToast(text, true); };
@@ -233,7 +241,6 @@ void AppServices::setupLyrics()
     m_lyricSources = std::make_unique<LyricSources>(std::move(deps));
 
     m_linePoster = std::make_unique<LyricLinePoster>(*m_lyricPort, lyricLineOptionsFrom(m_settings));
-    connectLyricLinePoster(*m_player, *m_linePoster);
 }
 
 void AppServices::setupLogin()
@@ -253,7 +260,11 @@ void AppServices::setupLogin()
     m_loginFlow = std::make_unique<LoginFlow>(std::move(login));
     m_loginService = std::make_unique<LoginFlowService>(*m_loginFlow);
 
+    m_playlists = std::make_unique<PlaylistsNotifier>(
+        m_queries, [this] { return m_settings.sortTypeSettings().songListSongSortType; });
     ServerStartupReactions::Hooks hooks;
+    // The version check has no home yet; the connection check follows.
+    hooks.afterFirstFrame = [this] { m_playlists->reloadSongListsWithSongs(); };
     hooks.resumePlayback = [this](StartupReactions::AskAutoPlay ask) -> QCoro::Task<> {
         co_await m_player->restorePlayerAtStart();
         if (!m_settings.playerSettings().autoPlayOnStart || !m_player->currentTrack())
@@ -290,10 +301,28 @@ void AppServices::addStartupSteps(StartupSequence &sequence)
         const Status opened = m_database.open();
         co_return opened ? QString() : opened.failure().message;
     });
+    sequence.add(QStringLiteral("window"), [this]() -> QCoro::Task<QString> {
+        setupApp();
+        m_root->restoreFrame();
+        co_return QString();
+    });
+    sequence.add(QStringLiteral("lifecycle"), [this]() -> QCoro::Task<QString> {
+        m_root->attachLifecycle();
+        onEvent<AppLifecycleChangedEvent>(m_bus, m_connection.get(), [this](const AppLifecycleChangedEvent &e) {
+            m_player->onLifecycleChanged(e.state);
+            if (e.state == QLatin1String("AppLifecycleState.resumed"))
+                m_connection->onAppResumed();
+        });
+        co_return QString();
+    });
     sequence.add(QStringLiteral("http"), [this]() -> QCoro::Task<QString> {
         setUpSharedHttpClient(
             m_sharedHttp, [this] { return m_settings.customApiSettings().lyricUrl.value_or(QString()); },
             &m_lastCustomApiRequest);
+        co_return QString();
+    });
+    sequence.add(QStringLiteral("player streams"), [this]() -> QCoro::Task<QString> {
+        connectLyricLinePoster(*m_player, *m_linePoster);
         co_return QString();
     });
     sequence.add(QStringLiteral("folders"), [this]() -> QCoro::Task<QString> {
@@ -308,7 +337,9 @@ void AppServices::addStartupSteps(StartupSequence &sequence)
 
 void AppServices::showMainWindow()
 {
-    setupApp();
+    // Built by the start-up steps unless one before them failed.
+    if (!m_root)
+        setupApp();
     m_root->show();
 }
 
@@ -322,12 +353,6 @@ void AppServices::setupApp()
     m_root = std::make_unique<AppRoot>(AppRoot::Services{
         m_bus, m_clock, *m_shellSettings, std::move(pages), [this] { m_connection->checkConnection(true); }});
     m_reactions->setWindow(&m_root->shell());
-
-    onEvent<AppLifecycleChangedEvent>(m_bus, m_connection.get(), [this](const AppLifecycleChangedEvent &e) {
-        m_player->onLifecycleChanged(e.state);
-        if (e.state == QLatin1String("AppLifecycleState.resumed"))
-            m_connection->onAppResumed();
-    });
 }
 
 void AppServices::setupSongLists(PageRegistry &pages)

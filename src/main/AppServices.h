@@ -5,9 +5,11 @@
 #include "core/EventBus.h"
 #include "core/db/Database.h"
 #include "core/db/LocalLibraryQueries.h"
+#include "core/settings/CredentialBackend.h"
 #include "core/settings/CredentialStore.h"
 #include "core/settings/PreferenceStore.h"
 #include "core/settings/SettingsStore.h"
+#include "playback/MpvEngine.h"
 #include "server/http/HttpClient.h"
 #include "server/http/LastCustomApiRequest.h"
 
@@ -32,6 +34,7 @@ class MediaControlsWiring;
 class PlayActions;
 class PageRegistry;
 class PlayerController;
+class PlaylistsNotifier;
 class PlayerLyricPort;
 class QuickConnectResolver;
 class ServerApiRegistry;
@@ -45,7 +48,16 @@ struct NoticeToaster;
 // order and handed to whoever uses it. Nothing reaches these through a global.
 class AppServices {
 public:
-    explicit AppServices(AppPaths paths, Clock &clock);
+    // What differs between the desktop app and a test that builds it whole.
+    struct Platform {
+        std::unique_ptr<CredentialBackend> credentials;
+        QString preferenceFile;
+        MpvEngine::Options engineOptions; // on top of the engine's defaults
+        // The app's: the system keyring and the standard preference file.
+        static Platform desktop();
+    };
+
+    AppServices(AppPaths paths, Clock &clock, Platform platform);
     ~AppServices();
 
     // The guarded initialisation steps, in start-up order.
@@ -54,9 +66,11 @@ public:
     void showMainWindow();
 
     SettingsStore &settings() { return m_settings; }
+    LocalLibraryQueries &library() { return m_queries; }
     AppRoot *root() { return m_root.get(); }
     PlayerController &player() { return *m_player; }
     PlayActions &playActions() { return *m_playActions; }
+    PlaylistsNotifier &playlists() { return *m_playlists; }
 
 private:
     void setupServer();
@@ -71,6 +85,7 @@ private:
 
     AppPaths m_paths;
     Clock &m_clock;
+    MpvEngine::Options m_engineOptions;
     EventBus m_bus;
     QNetworkAccessManager m_network;
     HttpClient m_sharedHttp;
@@ -100,6 +115,7 @@ private:
     std::unique_ptr<LyricLinePoster> m_linePoster;
     std::unique_ptr<LoginFlow> m_loginFlow;
     std::unique_ptr<LoginFlowService> m_loginService;
+    std::unique_ptr<PlaylistsNotifier> m_playlists;
     std::unique_ptr<ServerStartupReactions> m_reactions;
     std::unique_ptr<SettingsStoreShellSettings> m_shellSettings;
     std::unique_ptr<AppRoot> m_root;

@@ -85,7 +85,7 @@ int main(int argc, char **argv)
 
     int rc = 0;
     {
-        AppServices services(paths, Clock::system());
+        AppServices services(paths, Clock::system(), AppServices::Platform::desktop());
         StartupSequence startup;
         services.addStartupSteps(startup);
         QCoro::waitFor(initApp(startup));

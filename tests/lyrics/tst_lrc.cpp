@@ -50,10 +50,21 @@ private Q_SLOTS:
         QTest::newRow("bracket inside text") << "[00:10.00]I [love] you" << true << "10000=I [love] you";
         QTest::newRow("bracket at end of text") << "[00:01.00]Hello [world]" << true << "1000=Hello [world]";
         QTest::newRow("tag inside text is text") << "[00:01.00]see [00:02.00]" << true << "1000=see [00:02.00]";
-        QTest::newRow("word times kept")
-            << "[00:01.00]<00:01.00>Hel<00:01.50>lo" << true << "1000=<00:01.00>Hel<00:01.50>lo";
+        QTest::newRow("word times are timing, not text")
+            << "[00:01.00]<00:01.00>Hel<00:01.50>lo <00:02>world<00:02:50>" << true << "1000=Hello world";
+        QTest::newRow("angle brackets that are no time stay") << "[00:01.00]a <b> <1:x> c" << true
+                                                               << "1000=a <b> <1:x> c";
+        QTest::newRow("line of word times only is empty") << "[00:01.00]<00:01.00> <00:02.00>" << true << "";
         QTest::newRow("translation brackets kept") << "[00:05.00]Hello【你好】" << true << "5000=Hello【你好】";
         QTest::newRow("crlf") << "[ti:x]\r\n[00:01.00]a\r\n[00:02.00]\r\n" << true << "H:[ti:x]|1000=a";
+        QTest::newRow("cr only (old Mac)") << "[ti:x]\r[00:01.00]a\r[00:02.00]b\r" << true << "H:[ti:x]|1000=a|2000=b";
+        QTest::newRow("mixed line ends") << "[00:01.00]a\r\n[00:02.00]b\r[00:03.00]c\n\r[00:04.00]d" << true
+                                         << "1000=a|2000=b|3000=c|4000=d";
+        QTest::newRow("byte-order mark before a header") << "\uFEFF[ti:x]\n[00:01.00]a" << true << "H:[ti:x]|1000=a";
+        QTest::newRow("byte-order mark before a timed line") << "\uFEFF[00:01.00]a" << true << "1000=a";
+        QTest::newRow("no fraction") << "[01:02]x\n[00:00]y" << true << "62000=x|0=y";
+        QTest::newRow("colon before hundredths") << "[01:02:50]x" << true << "62500=x";
+        QTest::newRow("no fraction beside tags with one") << "[00:05][00:06.5]x" << true << "5000=x|6500=x";
         QTest::newRow("crlf empty line kept") << "[00:01.00]a\r\n[00:02.00]\r\n" << false << "1000=a|2000= ";
         QTest::newRow("text trimmed") << "[00:01.00]  a b  " << true << "1000=a b";
         QTest::newRow("leading space and plain lines dropped") << "  [00:01.00]x\nplain text" << true << "";
@@ -67,6 +78,38 @@ private Q_SLOTS:
         QFETCH(bool, ignoreEmpty);
         QFETCH(QString, expected);
         QCOMPARE(dump(parseLrc(text, ignoreEmpty)), expected);
+    }
+
+    void fileOffset_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("offset");
+        QTest::newRow("none") << "[ti:x]\n[00:01.00]a" << qint64(0);
+        QTest::newRow("positive") << "[offset:+500]\n[00:01.00]a" << qint64(500);
+        QTest::newRow("negative, spaced, upper case") << "[OFFSET: -250 ]\n[00:01.00]a" << qint64(-250);
+        QTest::newRow("unsigned") << "[offset:75]\n[00:01.00]a" << qint64(75);
+        QTest::newRow("the last one counts") << "[offset:10]\n[offset:20]\n[00:01.00]a" << qint64(20);
+        QTest::newRow("not a number") << "[offset:soon]\n[00:01.00]a" << qint64(0);
+        QTest::newRow("absurd size ignored") << "[offset:99999999999999]\n[00:01.00]a" << qint64(0);
+    }
+    void fileOffset()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, offset);
+        const ParsedLrc parsed = parseLrc(text, true);
+        QCOMPARE(parsed.offsetMs, offset);
+        // The entries keep the times as written.
+        QCOMPARE(parsed.entries.first().timeMs, qint64(1000));
+    }
+
+    // Rewriting a file keeps its times and its offset header, so the offset
+    // is applied once, when the lines are shown.
+    void offsetHeaderSurvivesRewriting()
+    {
+        const QString text = QStringLiteral("[offset:+500]\r[00:01.00]a\r[00:01.00]甲");
+        const SplitLyric split = splitLrcTranslation(text, true);
+        QCOMPARE(split.main, QStringLiteral("[offset:+500]\n[00:01.00]a"));
+        QCOMPARE(split.translation, QStringLiteral("[00:01.00]甲"));
     }
 
     void format_data()
@@ -205,6 +248,20 @@ private Q_SLOTS:
         const QString mostlyPlain = QStringLiteral("[00:01.00]Hello\n[00:02.00]World\n[00:03.00]I love you 我爱你");
         QTest::newRow("mostly unseparable comes back unchanged") << mostlyPlain << mostlyPlain;
         QTest::newRow("no tags") << "just text" << "just text";
+    }
+    // A 32 KB line of one-letter words has 16 000 cuts, all scored; the
+    // cost is measured by bench/lyrics_bench.
+    void separateLongLine()
+    {
+        QStringList words;
+        for (int i = 0; i < 8000; ++i)
+            words << QStringLiteral("a");
+        for (int i = 0; i < 8000; ++i)
+            words << QStringLiteral("字");
+        const QString line = QStringLiteral("[00:01.00]") + words.join(QLatin1Char(' '));
+        const QString out = separateLrcTranslation(line, true);
+        QCOMPARE(out, QStringLiteral("[00:01.00]") + words.mid(0, 8000).join(QLatin1Char(' '))
+                          + QStringLiteral("\n[00:01.00]") + words.mid(8000).join(QLatin1Char(' ')));
     }
     void separate()
     {

@@ -46,6 +46,20 @@ private Q_SLOTS:
         QCOMPARE(m.lines().at(2).translation, std::optional<QString>(QStringLiteral("丙")));
     }
 
+    // "[offset:+N]" shows every line N ms sooner (never before 0), on top of
+    // whatever shift the text's tags already carry; translations still pair.
+    void fileOffsetMovesTheShownLines()
+    {
+        const LyricModel sooner(QStringLiteral("[offset:+500]\n[00:00.20]a\n[00:02.00]b"),
+                                QStringLiteral("[00:02.00]乙"));
+        QCOMPARE(sooner.lines().at(0).startMs, qint64(0));
+        QCOMPARE(sooner.lines().at(1).startMs, qint64(1500));
+        QCOMPARE(sooner.lines().at(1).translation, std::optional<QString>(QStringLiteral("乙")));
+        QCOMPARE(sooner.lines().at(0).endMs, qint64(1500));
+        const LyricModel later(QStringLiteral("[offset:-300]\n[00:01.00]a"), QString());
+        QCOMPARE(later.lines().at(0).startMs, qint64(1300));
+    }
+
     void builtFromNothing()
     {
         QVERIFY(buildLyricModel(std::optional<SplitLyric>()).isEmpty());

@@ -160,11 +160,8 @@ int main(int argc, char **argv)
                            r.context().notices.showSuccess(QStringLiteral("复制成功"));
                        }});
     }
-    const bool englishToo = args.contains(QStringLiteral("--en"));
-    for (const Scene &s : scenes) {
-        shoot(dir, s, AppLocale::Zh);
-        if (englishToo)
-            shoot(dir, s, AppLocale::En);
-    }
+    for (const Scene &s : scenes)
+        for (AppLocale locale : {AppLocale::Zh, AppLocale::En})
+            shoot(dir, s, locale);
     return 0;
 }

@@ -15,6 +15,7 @@ public:
 
     QDateTime now() const override { return m_now; }
     QCoro::Task<> sleep(std::chrono::milliseconds duration) override;
+    void callAfter(std::chrono::milliseconds duration, QObject *context, std::function<void()> fn) override;
 
     // Moves time forward in steps so every sleeper wakes at its own deadline.
     void advance(std::chrono::milliseconds duration);

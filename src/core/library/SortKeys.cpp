@@ -87,6 +87,24 @@ InitialCache &initialCache()
 
 enum class KeyCase { Lower, Upper };
 
+bool isAsciiDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Appends the run of ASCII digits that starts at `i`, left-padded with "0" to
+// `width` digits, and returns the index after it.
+qsizetype appendPaddedDigitRun(QString &out, QStringView text, qsizetype i, int width)
+{
+    qsizetype end = i;
+    while (end < text.size() && isAsciiDigit(text[end].unicode()))
+        ++end;
+    for (qsizetype k = end - i; k < width; ++k)
+        out.append(QLatin1Char('0'));
+    out.append(text.mid(i, end - i));
+    return end;
+}
+
 // One pass: pad digit runs (width 0: none), convert Chinese characters, fold case.
 QString buildKey(QStringView text, int padWidth, KeyCase keyCase)
 {
@@ -96,14 +114,8 @@ QString buildKey(QStringView text, int padWidth, KeyCase keyCase)
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n;) {
         const char16_t c = text[i].unicode();
-        if (padWidth > 0 && c >= u'0' && c <= u'9') {
-            qsizetype end = i;
-            while (end < n && text[end].unicode() >= u'0' && text[end].unicode() <= u'9')
-                ++end;
-            for (qsizetype k = end - i; k < padWidth; ++k)
-                out.append(QLatin1Char('0'));
-            out.append(text.mid(i, end - i));
-            i = end;
+        if (padWidth > 0 && isAsciiDigit(c)) {
+            i = appendPaddedDigitRun(out, text, i, padWidth);
             continue;
         }
         if (isConvertible(c)) {
@@ -163,15 +175,8 @@ QString padDigitRuns(QStringView text, int width)
     out.reserve(text.size() + width);
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n;) {
-        const char16_t c = text[i].unicode();
-        if (c >= u'0' && c <= u'9') {
-            qsizetype end = i;
-            while (end < n && text[end].unicode() >= u'0' && text[end].unicode() <= u'9')
-                ++end;
-            for (qsizetype k = end - i; k < width; ++k)
-                out.append(QLatin1Char('0'));
-            out.append(text.mid(i, end - i));
-            i = end;
+        if (isAsciiDigit(text[i].unicode())) {
+            i = appendPaddedDigitRun(out, text, i, width);
         } else {
             out.append(text[i]);
             ++i;

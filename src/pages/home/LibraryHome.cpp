@@ -8,6 +8,7 @@
 #include "core/Texts.h"
 #include "pages/home/LibraryTiles.h"
 #include "pages/home/StartupReactions.h"
+#include "pages/onboarding/ServerKindInfo.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -20,18 +21,6 @@
 namespace lumora {
 
 namespace {
-QString serverKindName(ServerKind kind)
-{
-    switch (kind) {
-    case ServerKind::subsonic: return QStringLiteral("Subsonic");
-    case ServerKind::navidrome: return QStringLiteral("Navidrome");
-    case ServerKind::jellyfin: return QStringLiteral("Jellyfin");
-    case ServerKind::emby: return QStringLiteral("Emby");
-    case ServerKind::audioStation: return QStringLiteral("Audio Station");
-    }
-    return {};
-}
-
 QCoro::Task<> runRecheck(StartupReactions &reactions, QPointer<QPushButton> button)
 {
     co_await reactions.recheckServer();
@@ -54,7 +43,7 @@ QWidget *makeServerStatusPlaceholder(AppContext &context)
     row->addWidget(glyph);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *name = new QLabel(serverKindName(context.settings.serverKind()), box);
+    auto *name = new QLabel(serverKindInfo(context.settings.serverKind()).displayName, box);
     name->setProperty("role", QStringLiteral("subtitle"));
     auto *host = new QLabel(context.settings.mainHost().value_or(pickText("未连接服务器", "No server")), box);
     host->setProperty("role", QStringLiteral("muted"));
@@ -72,16 +61,36 @@ LibraryHome::LibraryHome(AppContext &context, StartupReactions &reactions, SlotB
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(20, 16, 20, 0);
     outer->setSpacing(14);
+    outer->addLayout(buildTopRow(reactions));
 
+    m_tilesCard = buildTilesCard(serverStatusCard ? serverStatusCard(context) : makeServerStatusPlaceholder(context));
+    m_playlists = playlistsSection ? playlistsSection(context) : buildPlaylistsPlaceholder();
+    m_columnsLayout = new QBoxLayout(QBoxLayout::TopToBottom);
+    m_columnsLayout->setSpacing(16);
+    m_columnsLayout->addWidget(m_tilesCard, 0);
+    m_columnsLayout->addWidget(m_playlists, 1);
+    auto *scrollBody = new QWidget;
+    scrollBody->setLayout(m_columnsLayout);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(scrollBody);
+    outer->addWidget(scroll, 1);
+    m_tilesCard->installEventFilter(this);
+    layoutTiles();
+}
+
+QBoxLayout *LibraryHome::buildTopRow(StartupReactions &reactions)
+{
     auto *top = new QHBoxLayout;
     top->setSpacing(10);
     auto *search = new QPushButton(QStringLiteral("  ") + pickText("搜索", "Search"), this);
     search->setObjectName(QStringLiteral("searchEntry"));
     search->setProperty("variant", QStringLiteral("search"));
-    search->setIcon(glyphIcon(icon::search, context.theme.current().mutedTextColor(), 18));
+    search->setIcon(glyphIcon(icon::search, m_context.theme.current().mutedTextColor(), 18));
     search->setMinimumHeight(40);
     search->setCursor(Qt::PointingHandCursor);
-    Router *router = &context.router;
+    Router *router = &m_context.router;
     connect(search, &QPushButton::clicked, this, [router]() { router->go(QStringLiteral("/search")); });
     top->addWidget(search, 1);
     m_refresh = new QPushButton(iconText(icon::refresh), this);
@@ -95,82 +104,77 @@ LibraryHome::LibraryHome(AppContext &context, StartupReactions &reactions, SlotB
         runRecheck(*r, m_refresh);
     });
     top->addWidget(m_refresh);
-    outer->addLayout(top);
+    return top;
+}
 
-    m_columnsLayout = new QBoxLayout(QBoxLayout::TopToBottom);
-    m_columnsLayout->setSpacing(16);
-
-    m_tilesCard = new QFrame(this);
-    m_tilesCard->setObjectName(QStringLiteral("tilesCard"));
-    m_tilesCard->setProperty("surface", QStringLiteral("card"));
-    m_tilesCard->setAttribute(Qt::WA_StyledBackground);
-    auto *card = new QVBoxLayout(m_tilesCard);
+QWidget *LibraryHome::buildTilesCard(QWidget *statusCard)
+{
+    auto *tilesCard = new QFrame(this);
+    tilesCard->setObjectName(QStringLiteral("tilesCard"));
+    tilesCard->setProperty("surface", QStringLiteral("card"));
+    tilesCard->setAttribute(Qt::WA_StyledBackground);
+    auto *card = new QVBoxLayout(tilesCard);
     card->setContentsMargins(14, 14, 14, 10);
     card->setSpacing(8);
-    card->addWidget(serverStatusCard ? serverStatusCard(context) : makeServerStatusPlaceholder(context));
-    auto *divider = new QFrame(m_tilesCard);
+    card->addWidget(statusCard);
+    auto *divider = new QFrame(tilesCard);
     divider->setProperty("role", QStringLiteral("divider"));
     card->addWidget(divider);
     m_grid = new QGridLayout;
     m_grid->setHorizontalSpacing(8);
     m_grid->setVerticalSpacing(0);
     card->addLayout(m_grid);
-    const QColor accent = context.theme.current().frosted ? QColor(Qt::white) : context.theme.current().scheme.primary;
-    AppContext *ctx = &context;
-    for (const LibraryTile &tile : libraryTiles()) {
-        auto *button = new QPushButton(m_tilesCard);
-        button->setObjectName(QStringLiteral("tile_") + tile.label);
-        button->setProperty("variant", QStringLiteral("tile"));
-        button->setFixedHeight(78);
-        button->setCursor(Qt::PointingHandCursor);
-        auto *v = new QVBoxLayout(button);
-        v->setContentsMargins(4, 10, 4, 8);
-        v->setSpacing(4);
-        auto *glyph = new QLabel(iconText(tile.glyph), button);
-        glyph->setFont(iconFont(30));
-        glyph->setAlignment(Qt::AlignCenter);
-        glyph->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(accent)));
-        auto *label = new QLabel(tile.label, button);
-        label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QStringLiteral("font-size: 13px;"));
-        for (QLabel *l : {glyph, label})
-            l->setAttribute(Qt::WA_TransparentForMouseEvents);
-        v->addWidget(glyph);
-        v->addWidget(label);
-        connect(button, &QPushButton::clicked, this, [ctx, tap = tile.onTap]() { tap(*ctx); });
-        m_tiles.append(button);
-    }
+    const QColor accent =
+        m_context.theme.current().frosted ? QColor(Qt::white) : m_context.theme.current().scheme.primary;
+    for (const LibraryTile &tile : libraryTiles())
+        m_tiles.append(buildTile(tile, accent, tilesCard));
+    return tilesCard;
+}
 
-    if (playlistsSection) {
-        m_playlists = playlistsSection(context);
-    } else {
-        m_playlists = new QFrame;
-        m_playlists->setObjectName(QStringLiteral("playlistsSection"));
-        m_playlists->setProperty("surface", QStringLiteral("card"));
-        m_playlists->setAttribute(Qt::WA_StyledBackground);
-        auto *col = new QVBoxLayout(m_playlists);
-        col->setContentsMargins(16, 14, 16, 14);
-        auto *title = new QLabel(pickText("歌单", "Playlists"), m_playlists);
-        title->setProperty("role", QStringLiteral("subtitle"));
-        col->addWidget(title);
-        auto *empty = new QLabel(pickText("快来创建第一个歌单吧！", "No playlists"), m_playlists);
-        empty->setProperty("role", QStringLiteral("muted"));
-        empty->setAlignment(Qt::AlignCenter);
-        empty->setMinimumHeight(80);
-        col->addWidget(empty);
-        col->addStretch(1);
-    }
-    m_columnsLayout->addWidget(m_tilesCard, 0);
-    m_columnsLayout->addWidget(m_playlists, 1);
-    auto *scrollBody = new QWidget;
-    scrollBody->setLayout(m_columnsLayout);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(scrollBody);
-    outer->addWidget(scroll, 1);
-    m_tilesCard->installEventFilter(this);
-    layoutTiles();
+QPushButton *LibraryHome::buildTile(const LibraryTile &tile, const QColor &accent, QWidget *card)
+{
+    auto *button = new QPushButton(card);
+    button->setObjectName(QStringLiteral("tile_") + tile.label);
+    button->setProperty("variant", QStringLiteral("tile"));
+    button->setFixedHeight(78);
+    button->setCursor(Qt::PointingHandCursor);
+    auto *v = new QVBoxLayout(button);
+    v->setContentsMargins(4, 10, 4, 8);
+    v->setSpacing(4);
+    auto *glyph = new QLabel(iconText(tile.glyph), button);
+    glyph->setFont(iconFont(30));
+    glyph->setAlignment(Qt::AlignCenter);
+    glyph->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(accent)));
+    auto *label = new QLabel(tile.label, button);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("font-size: 13px;"));
+    for (QLabel *l : {glyph, label})
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    v->addWidget(glyph);
+    v->addWidget(label);
+    AppContext *ctx = &m_context;
+    connect(button, &QPushButton::clicked, this, [ctx, tap = tile.onTap]() { tap(*ctx); });
+    return button;
+}
+
+QWidget *LibraryHome::buildPlaylistsPlaceholder()
+{
+    auto *section = new QFrame;
+    section->setObjectName(QStringLiteral("playlistsSection"));
+    section->setProperty("surface", QStringLiteral("card"));
+    section->setAttribute(Qt::WA_StyledBackground);
+    auto *col = new QVBoxLayout(section);
+    col->setContentsMargins(16, 14, 16, 14);
+    auto *title = new QLabel(pickText("歌单", "Playlists"), section);
+    title->setProperty("role", QStringLiteral("subtitle"));
+    col->addWidget(title);
+    auto *empty = new QLabel(pickText("快来创建第一个歌单吧！", "No playlists"), section);
+    empty->setProperty("role", QStringLiteral("muted"));
+    empty->setAlignment(Qt::AlignCenter);
+    empty->setMinimumHeight(80);
+    col->addWidget(empty);
+    col->addStretch(1);
+    return section;
 }
 
 bool LibraryHome::eventFilter(QObject *watched, QEvent *event)

@@ -5,12 +5,14 @@
 #include <functional>
 
 class QBoxLayout;
+class QColor;
 class QGridLayout;
 class QPushButton;
 
 namespace lumora {
 
 struct AppContext;
+struct LibraryTile;
 class StartupReactions;
 
 // The library tab: the search entry, the card with the server status and the
@@ -30,6 +32,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QBoxLayout *buildTopRow(StartupReactions &reactions);
+    QWidget *buildTilesCard(QWidget *statusCard);
+    QPushButton *buildTile(const LibraryTile &tile, const QColor &accent, QWidget *card);
+    QWidget *buildPlaylistsPlaceholder();
     void layoutTiles();
     void applyOrientation();
 

@@ -12,14 +12,14 @@ ServerStartupReactions::ServerStartupReactions(ConnectionState &connection, Libr
 
 void ServerStartupReactions::afterFirstFrame()
 {
-    if (m_hooks.afterFirstFrame)
+    if (m_hooks.afterFirstFrame.available("afterFirstFrame"))
         m_hooks.afterFirstFrame();
     m_connection.checkConnection(false);
 }
 
 void ServerStartupReactions::refreshHomeData()
 {
-    if (m_hooks.refreshHomeData)
+    if (m_hooks.refreshHomeData.available("refreshHomeData"))
         m_hooks.refreshHomeData();
     // A login the server refused would only fail the synchronisation too.
     if (!m_connection.loginNeed())
@@ -28,13 +28,13 @@ void ServerStartupReactions::refreshHomeData()
 
 QCoro::Task<> ServerStartupReactions::resumePlaybackAtLaunch(AskAutoPlay ask)
 {
-    if (m_hooks.resumePlayback)
+    if (m_hooks.resumePlayback.available("resumePlayback"))
         co_await m_hooks.resumePlayback(std::move(ask));
 }
 
 void ServerStartupReactions::loadHomeSections()
 {
-    if (m_hooks.loadHomeSections)
+    if (m_hooks.loadHomeSections.available("loadHomeSections"))
         m_hooks.loadHomeSections();
 }
 
@@ -48,7 +48,7 @@ void ServerStartupReactions::watchLogin(QObject *context, std::function<void(con
 {
     QObject::connect(&m_connection, &ConnectionState::loginNeeded, context,
                      [this, handler](ConnectionState::LoginNeed need) {
-                         ReloginRequest request = m_hooks.currentLogin ? m_hooks.currentLogin() : ReloginRequest{};
+                         ReloginRequest request = m_hooks.currentLogin.available("currentLogin") ? m_hooks.currentLogin() : ReloginRequest{};
                          request.passwordRefused = need == ConnectionState::LoginNeed::passwordRefused;
                          handler(request);
                      });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Required.h"
 #include "pages/home/StartupReactions.h"
 
 #include <QPointer>
@@ -18,13 +19,14 @@ class LibrarySync;
 // Playback restore and the extra home work come in as optional hooks.
 class ServerStartupReactions : public StartupReactions {
 public:
+    // Each unset hook is logged once, the first time it would have run.
     struct Hooks {
-        std::function<void()> afterFirstFrame;       // e.g. reload playlists, version check
-        std::function<void()> refreshHomeData;       // the home refresh beyond the synchronisation
-        std::function<QCoro::Task<>(AskAutoPlay)> resumePlayback;
-        std::function<void()> loadHomeSections;
+        OptionalHook<void()> afterFirstFrame; // e.g. reload playlists, version check
+        OptionalHook<void()> refreshHomeData; // the home refresh beyond the synchronisation
+        OptionalHook<QCoro::Task<>(AskAutoPlay)> resumePlayback;
+        OptionalHook<void()> loadHomeSections;
         // The stored server, user name and address (no password).
-        std::function<ReloginRequest()> currentLogin;
+        OptionalHook<ReloginRequest()> currentLogin;
     };
     ServerStartupReactions(ConnectionState &connection, LibrarySync &sync, Hooks hooks = {});
 
