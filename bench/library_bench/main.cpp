@@ -6,12 +6,12 @@
 #include "core/library/DateTimeText.h"
 #include "core/library/SortKeys.h"
 
+#include "BenchOutput.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <random>
@@ -27,18 +27,8 @@ constexpr int kPlaylists = 200;
 constexpr int kPlaylistSize = 500;
 constexpr int kWindow = 2500;
 
-void print(const char *name, double value, const char *unit)
-{
-    std::printf("%s: %.2f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
-
-double peakRssMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
+using bench::peakRssMb;
+using bench::print;
 
 double ms(const QElapsedTimer &t)
 {

@@ -3,11 +3,11 @@
 // Prints "name: value unit" lines.
 #include "lyrics/Lrc.h"
 
+#include "BenchOutput.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStringList>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <random>
@@ -16,18 +16,8 @@ using namespace lumora;
 
 namespace {
 
-void print(const char *name, double value, const char *unit)
-{
-    std::printf("%s: %.2f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
-
-double peakRssMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
+using bench::peakRssMb;
+using bench::print;
 
 // One line of about `bytes` UTF-16 code units: one-letter Latin words, then
 // one-character Chinese words, in random lengths from the seed.

@@ -12,12 +12,15 @@
 #include "playback/PlayActions.h"
 #include "playback/PlayerController.h"
 #include "playback/PlayerEvents.h"
+#include "app/MainShell.h"
+#include "support/LogCapture.h"
 #include "support/ServerAwait.h"
 #include "support/SyncFakeSubsonic.h"
 #include "support/TempAppDir.h"
 #include "ToneFiles.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -62,6 +65,20 @@ std::optional<FakeResponse> playbackCalls(const FakeRequest &request, const QByt
     return std::nullopt;
 }
 
+AppServices::Platform testPlatform(const TempAppDir &dir)
+{
+    return AppServices::Platform{std::make_unique<MemoryCredentialBackend>(),
+                                 dir.filePath(QStringLiteral("preferences.json")),
+                                 {{"ao", "null"}}};
+}
+
+StartupSequence::Outcome runStartup(AppServices &services)
+{
+    StartupSequence startup;
+    services.addStartupSteps(startup);
+    return await(startup.run());
+}
+
 } // namespace
 
 class TestStartup : public QObject {
@@ -78,13 +95,8 @@ private Q_SLOTS:
         const QByteArray tone = wavBytes(toneSamples(440, 3));
         server.setFault([&](const FakeRequest &r) { return playbackCalls(r, cover, tone); });
 
-        AppServices::Platform platform{std::make_unique<MemoryCredentialBackend>(),
-                                       dir.filePath(QStringLiteral("preferences.json")),
-                                       {{"ao", "null"}}};
-        AppServices services(dir.paths(), Clock::system(), std::move(platform));
-        StartupSequence startup;
-        services.addStartupSteps(startup);
-        const StartupSequence::Outcome outcome = await(startup.run());
+        AppServices services(dir.paths(), Clock::system(), testPlatform(dir));
+        const StartupSequence::Outcome outcome = runStartup(services);
         QVERIFY2(outcome.completed, qPrintable(outcome.failedStep + QLatin1Char(' ') + outcome.error));
         // The window exists once the guarded steps have run, before it shows.
         QVERIFY(services.root());
@@ -133,6 +145,48 @@ private Q_SLOTS:
                 || !server.http().requestsTo(QStringLiteral("/rest/getCoverArt.view")).isEmpty());
         // The lyric found on the server is kept for the next time.
         QCOMPARE(services.library().loadLocalSongInfo(song.id)->savedLyrics, std::optional<QString>(kLyric));
+    }
+
+    // The window frame is restored and the lifecycle handler registered by
+    // the guarded steps, in their order, before the last step's line.
+    void frameRestoredInsideTheGuard()
+    {
+        TempAppDir dir;
+        {
+            AppServices first(dir.paths(), Clock::system(), testPlatform(dir));
+            QVERIFY(runStartup(first).completed);
+            WindowFrameSettings &frame = first.settings().windowFrameSettings();
+            frame.x = 40;
+            frame.y = 30;
+            frame.width = 900;
+            frame.height = 700;
+            first.settings().saveWindowFrameSettings();
+        }
+        LogCapture log;
+        AppServices second(dir.paths(), Clock::system(), testPlatform(dir));
+        QVERIFY(runStartup(second).completed);
+        QVERIFY(second.root());
+        QCOMPARE(second.root()->shell().size(), QSize(900, 700));
+        const QString text = log.text();
+        const qsizetype restored = text.indexOf(QStringLiteral("恢复窗口信息："));
+        QVERIFY(restored > text.indexOf(QStringLiteral("数据库位置：")));
+        QVERIFY(restored < text.indexOf(QStringLiteral("应用初始化完毕")));
+    }
+
+    // A failing step ends the guarded steps; the window still opens.
+    void failedStepStillOpensTheWindow()
+    {
+        TempAppDir dir;
+        QVERIFY(QDir().mkpath(QDir(dir.paths().supportDir).filePath(QStringLiteral("lumora.db"))));
+        LogCapture log;
+        AppServices services(dir.paths(), Clock::system(), testPlatform(dir));
+        const StartupSequence::Outcome outcome = runStartup(services);
+        QVERIFY(!outcome.completed);
+        QCOMPARE(outcome.failedStep, QStringLiteral("database"));
+        QVERIFY(!log.contains(QStringLiteral("应用初始化完毕")));
+        services.showMainWindow();
+        QVERIFY(services.root());
+        QTRY_VERIFY(services.root()->shell().isVisible());
     }
 };
 
