@@ -118,8 +118,6 @@ QString LyricSources::noLyricsText() { return pickText("暂无歌词", "No lyric
 QCoro::Task<QList<LyricResult>> LyricSources::askServer(const Song &song, const QString &title, const QString &artist,
                                                          int count)
 {
-    if (!m_deps.serverLyrics)
-        co_return QList<LyricResult>();
     // The backend logs its own failures; here a failure is "nothing found".
     LyricQuery query;
     query.songId = song.id;
@@ -134,8 +132,6 @@ QCoro::Task<QList<LyricResult>> LyricSources::askServer(const Song &song, const 
 QCoro::Task<QList<LyricResult>> LyricSources::askCustom(const Song &song, const QString &title, const QString &artist,
                                                          int count, const CustomApiSettings &settings)
 {
-    if (!m_deps.http)
-        co_return QList<LyricResult>();
     CustomLyricRequest request;
     request.album = song.album;
     request.artist = artist;
@@ -145,7 +141,7 @@ QCoro::Task<QList<LyricResult>> LyricSources::askCustom(const Song &song, const 
     request.path = song.path;
     request.title = title;
     request.url = settings.lyricUrl.value_or(QString());
-    QList<LyricResult> results = co_await fetchCustomLyrics(*m_deps.http, request);
+    QList<LyricResult> results = co_await fetchCustomLyrics(m_deps.http, request);
     co_return results;
 }
 
@@ -153,9 +149,9 @@ QCoro::Task<LyricSearchAnswer> LyricSources::fetchSongLyrics(Song song, std::opt
                                                              std::optional<QString> artist,
                                                              std::optional<ApiSource> source, int count)
 {
-    if (!m_deps.isOnlineAvailable || !m_deps.isOnlineAvailable())
+    if (!m_deps.isOnlineAvailable())
         co_return LyricSearchAnswer{ApiSource::none, {}};
-    const CustomApiSettings settings = m_deps.customApi ? m_deps.customApi() : CustomApiSettings{};
+    const CustomApiSettings settings = m_deps.customApi();
     const bool hasCustom = !isNullOrBlank(settings.lyricUrl);
     ApiSource chosen = ApiSource::server;
     if (hasCustom)
@@ -186,10 +182,8 @@ QCoro::Task<LyricSearchAnswer> LyricSources::fetchSongLyrics(Song song, std::opt
 
 QCoro::Task<> LyricSources::storeSavedLyrics(QString songId, QString lyrics)
 {
-    if (!m_deps.store)
-        co_return;
     QPointer<LyricSources> self(this);
-    const Result<std::optional<Song>> song = co_await m_deps.store->loadSongById(songId);
+    const Result<std::optional<Song>> song = co_await m_deps.store.loadSongById(songId);
     if (!self)
         co_return;
     if (!song) {
@@ -202,7 +196,7 @@ QCoro::Task<> LyricSources::storeSavedLyrics(QString songId, QString lyrics)
     info.id = songId;
     info.savedLyrics = lyrics;
     info.knownColumns |= LocalSongInfo::SavedLyrics;
-    const Status saved = co_await m_deps.store->saveLocalSongInfo(info);
+    const Status saved = co_await m_deps.store.saveLocalSongInfo(info);
     if (!saved)
         logError(QStringLiteral("保存歌词失败：") + saved.failure().describe());
 }
@@ -211,16 +205,14 @@ QCoro::Task<> LyricSources::saveSongLyrics(PlayableTrack track, std::optional<QS
                                            std::optional<QString> lyricsId)
 {
     const QString text = lyrics.value_or(noLyricsText());
-    const bool ignoreEmpty = m_deps.ignoreEmptyLine ? m_deps.ignoreEmptyLine() : true;
+    const bool ignoreEmpty = m_deps.ignoreEmptyLine();
     // The playing track shows the choice at once; everything below only
     // stores and reports it.
     const auto parsed = splitLrcTranslation(text, ignoreEmpty).toPair();
-    if (m_deps.player) {
-        m_deps.player->updateCurrentTrack(track.id, [&](PlayableTrack &t) {
-            t.lyricText = text;
-            t.parsedLyrics = parsed;
-        });
-    }
+    m_deps.player.updateCurrentTrack(track.id, [&](PlayableTrack &t) {
+        t.lyricText = text;
+        t.parsedLyrics = parsed;
+    });
     const QString songId = track.id;
     const LyricConfirmation confirmation{track.album, track.artist, lyrics.value_or(QString()), lyricsId,
                                          track.path, track.title, QString()};
@@ -230,21 +222,20 @@ QCoro::Task<> LyricSources::saveSongLyrics(PlayableTrack track, std::optional<QS
     if (!self)
         co_return;
 
-    if (m_deps.postSettingsChanged)
-        m_deps.postSettingsChanged();
-    if (m_deps.closeDialog)
+    m_deps.postSettingsChanged();
+    if (m_deps.closeDialog.available("closeDialog"))
         m_deps.closeDialog();
 
-    const CustomApiSettings settings = m_deps.customApi ? m_deps.customApi() : CustomApiSettings{};
-    if (isNullOrBlank(settings.lyricConfirmUrl) || !m_deps.http)
+    const CustomApiSettings settings = m_deps.customApi();
+    if (isNullOrBlank(settings.lyricConfirmUrl))
         co_return;
     LyricConfirmation c = confirmation;
     c.url = *settings.lyricConfirmUrl;
-    const bool confirmed = co_await confirmLyricsWithCustomApi(*m_deps.http, c);
+    const bool confirmed = co_await confirmLyricsWithCustomApi(m_deps.http, c);
     if (!self)
         co_return;
-    if (!confirmed && m_deps.toaster)
-        m_deps.toaster->showError(pickText("歌词确认异常", "Confirmation Failed"));
+    if (!confirmed)
+        m_deps.toaster.showError(pickText("歌词确认异常", "Confirmation Failed"));
 }
 
 } // namespace lumora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Required.h"
+
 #include "core/library/Song.h"
 #include "core/settings/CustomApiSettings.h"
 #include "lyrics/ApiSource.h"
@@ -67,17 +69,19 @@ class LyricSources : public QObject {
 public:
     using ServerLyricFetch = std::function<QCoro::Task<Result<QList<LyricResult>>>(LyricQuery)>;
 
+    // All required but the search dialog's close, which is logged once when
+    // a lyric is chosen without one.
     struct Dependencies {
-        HttpClient *http = nullptr;          // the shared client
-        ServerLyricFetch serverLyrics;       // getLyrics of the active backend
-        std::function<bool()> isOnlineAvailable;
-        std::function<CustomApiSettings()> customApi;
-        std::function<bool()> ignoreEmptyLine; // theme settings
-        LyricSongStore *store = nullptr;
-        LyricToaster *toaster = nullptr;
-        std::function<void()> postSettingsChanged; // SettingsChangedEvent on the app bus
-        std::function<void()> closeDialog;
-        LyricPlayerPort *player = nullptr; // where the chosen lyric goes on the playing track
+        HttpClient &http;                      // the shared client
+        Required<QCoro::Task<Result<QList<LyricResult>>>(LyricQuery)> serverLyrics; // getLyrics of the active backend
+        Required<bool()> isOnlineAvailable;
+        Required<CustomApiSettings()> customApi;
+        Required<bool()> ignoreEmptyLine; // theme settings
+        LyricSongStore &store;
+        LyricToaster &toaster;
+        Required<void()> postSettingsChanged; // SettingsChangedEvent on the app bus
+        LyricPlayerPort &player;              // where the chosen lyric goes on the playing track
+        OptionalHook<void()> closeDialog = {};
     };
 
     explicit LyricSources(Dependencies deps, QObject *parent = nullptr);

@@ -51,10 +51,14 @@ std::function<std::pair<QString, QString>(const QString &)> playerLyricSplit(Set
     };
 }
 
-void readLyricSettingsFrom(SettingsStore &settings, LyricSources::Dependencies &deps)
+std::function<CustomApiSettings()> customApiSettingsFrom(SettingsStore &settings)
 {
-    deps.customApi = [&settings] { return settings.customApiSettings(); };
-    deps.ignoreEmptyLine = [&settings] { return settings.themeSettings().ignoreEmptyLine; };
+    return [&settings] { return settings.customApiSettings(); };
+}
+
+std::function<bool()> ignoreEmptyLineFrom(SettingsStore &settings)
+{
+    return [&settings] { return settings.themeSettings().ignoreEmptyLine; };
 }
 
 } // namespace lumora

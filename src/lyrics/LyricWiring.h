@@ -25,6 +25,7 @@ std::function<std::pair<QString, QString>(const QString &)> playerLyricSplit(Set
 
 // The settings readers of LyricSources: the custom API group (with its
 // authorization from the credential store) and "ignoreEmptyLine".
-void readLyricSettingsFrom(SettingsStore &settings, LyricSources::Dependencies &deps);
+std::function<CustomApiSettings()> customApiSettingsFrom(SettingsStore &settings);
+std::function<bool()> ignoreEmptyLineFrom(SettingsStore &settings);
 
 } // namespace lumora

@@ -229,15 +229,17 @@ void AppServices::setupLyrics()
     m_lyricStore = std::make_unique<LocalLibraryLyricStore>(m_queries);
     m_toaster = std::make_unique<NoticeToaster>(*this);
 
-    LyricSources::Dependencies deps;
-    deps.http = &m_sharedHttp;
-    deps.serverLyrics = serverLyricFetch(*m_apis);
-    deps.isOnlineAvailable = [this] { return m_player->isOnlineAvailable(); };
-    readLyricSettingsFrom(m_settings, deps);
-    deps.store = m_lyricStore.get();
-    deps.toaster = m_toaster.get();
-    deps.postSettingsChanged = [this] { postEvent(m_bus, SettingsChangedEvent{}); };
-    deps.player = m_lyricPort.get();
+    LyricSources::Dependencies deps{
+        .http = m_sharedHttp,
+        .serverLyrics = serverLyricFetch(*m_apis),
+        .isOnlineAvailable = [this] { return m_player->isOnlineAvailable(); },
+        .customApi = customApiSettingsFrom(m_settings),
+        .ignoreEmptyLine = ignoreEmptyLineFrom(m_settings),
+        .store = *m_lyricStore,
+        .toaster = *m_toaster,
+        .postSettingsChanged = [this] { postEvent(m_bus, SettingsChangedEvent{}); },
+        .player = *m_lyricPort,
+    };
     m_lyricSources = std::make_unique<LyricSources>(std::move(deps));
 
     m_linePoster = std::make_unique<LyricLinePoster>(*m_lyricPort, lyricLineOptionsFrom(m_settings));

@@ -136,20 +136,20 @@ class TestLyricSources : public QObject {
 
     LyricSources::Dependencies deps()
     {
-        LyricSources::Dependencies d;
-        d.http = http;
         const QString base = server.baseUrl().toString();
         HttpClient *client = http;
-        d.serverLyrics = [client, base](LyricQuery q) { return fakeBackendLyrics(client, base, q); };
-        d.isOnlineAvailable = [this] { return online; };
-        d.customApi = [this] { return custom; };
-        d.ignoreEmptyLine = [] { return true; };
-        d.store = &store;
-        d.toaster = &toaster;
-        d.postSettingsChanged = [this] { ++settingsChanged; };
-        d.closeDialog = [this] { ++dialogsClosed; };
-        d.player = &player;
-        return d;
+        return LyricSources::Dependencies{
+            .http = *http,
+            .serverLyrics = [client, base](LyricQuery q) { return fakeBackendLyrics(client, base, q); },
+            .isOnlineAvailable = [this] { return online; },
+            .customApi = [this] { return custom; },
+            .ignoreEmptyLine = [] { return true; },
+            .store = store,
+            .toaster = toaster,
+            .postSettingsChanged = [this] { ++settingsChanged; },
+            .player = player,
+            .closeDialog = [this] { ++dialogsClosed; },
+        };
     }
     QString customUrl() const { return server.baseUrl().toString() + QStringLiteral("lyrics"); }
 

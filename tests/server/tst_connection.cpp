@@ -386,6 +386,19 @@ private Q_SLOTS:
         m_state->onAppResumed();
         QCOMPARE(int(m_api->logins.size()), logins + 1);
     }
+
+    // The bus's one rule: the check's busy and done events reach listeners
+    // later on the event loop, never inside the check's own call (the home
+    // shell starts a sync from such a listener).
+    void listenersRunAfterTheCheckReturns()
+    {
+        setServer(kMain);
+        m_api->onPing = pingAnswer(*m_clock, {kMain});
+        auto task = m_state->checkConnection(false);
+        QVERIFY(task.isReady());
+        QVERIFY(m_events.isEmpty());
+        QCOMPARE(connectEvents(), QList<bool>({true, false}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestConnection)
