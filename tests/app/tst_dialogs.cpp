@@ -338,6 +338,19 @@ private Q_SLOTS:
         QCOMPARE(n.text(), QStringLiteral("b"));
         QCOMPARE(n.fraction(), 0.25);
     }
+
+    // A toast's timer goes with the notices: nothing stays asleep for them
+    // (a suspended coroutine at exit is a leak LeakSanitizer reports).
+    void toastTimerDiesWithTheNotices()
+    {
+        test::FakeClock clock;
+        {
+            NoticeState n(clock);
+            n.showError(QStringLiteral("gone soon"));
+        }
+        QCOMPARE(clock.sleepers(), 0);
+        clock.advance(5000ms); // and nothing runs for them later
+    }
 };
 
 QTEST_MAIN(TestDialogs)
