@@ -5,6 +5,7 @@
 #include "app/NoticeState.h"
 #include "app/SleepTimerDialog.h"
 #include "core/Texts.h"
+#include "playback/PlaybackFixture.h"
 #include "playback/PlayerController.h"
 #include "playback/controls/SleepTimer.h"
 #include "support/FakeClock.h"
@@ -25,6 +26,7 @@ class SleepTimerDialogTest : public QObject {
 
     std::unique_ptr<FakeClock> m_clock;
     std::unique_ptr<SettingsFixture> m_settings;
+    std::unique_ptr<PlaybackWorld> m_world;
     std::unique_ptr<PlayerController> m_player;
     std::unique_ptr<SleepTimer> m_timer;
     std::unique_ptr<DialogHost> m_dialogs;
@@ -40,10 +42,10 @@ private Q_SLOTS:
         setAppLocale(AppLocale::En);
         m_clock = std::make_unique<FakeClock>();
         m_settings = std::make_unique<SettingsFixture>(*m_clock);
-        PlayerController::Services s;
-        s.clock = m_clock.get();
-        s.settings = &m_settings->settings();
-        m_player = std::make_unique<PlayerController>(s);
+        m_world = std::make_unique<PlaybackWorld>();
+        m_player = std::make_unique<PlayerController>(
+            playerServices(*m_clock, m_settings->settings(), *m_world->library, m_world->dir.paths(),
+                           [](PlayerController &) { return std::unique_ptr<PlayerBackend>(); }));
         m_timer = std::make_unique<SleepTimer>(*m_clock, m_settings->settings(), *m_player);
         m_dialogs = std::make_unique<DialogHost>(*m_clock);
         m_notices = std::make_unique<NoticeState>(*m_clock);
@@ -54,6 +56,7 @@ private Q_SLOTS:
         m_notices.reset();
         m_timer.reset();
         m_player.reset();
+        m_world.reset();
         m_settings.reset();
         m_clock.reset();
     }

@@ -131,13 +131,14 @@ inline PlayerController::Services playerServices(PlaybackWorld &world, Clock &cl
 }
 
 // The play actions' services: Wi-Fi, no cache limit, no overlay or toast.
-inline PlayActions::Services playActionServices(PlaybackWorld &world, Clock &clock, PlayerController &controller)
+inline PlayActions::Services playActionServices(Clock &clock, SettingsStore &settings, LocalLibraryQueries &library,
+                                                PlayerController &controller)
 {
     return PlayActions::Services{
         .clock = clock,
         .controller = controller,
-        .settings = world.settings.settings(),
-        .library = *world.library,
+        .settings = settings,
+        .library = library,
         .networkKind = [] { return NetworkKind::wifi; },
         .askMobileNetwork = {},
         .enforceAudioCacheLimit = []() -> QCoro::Task<> { co_return; },
@@ -146,6 +147,11 @@ inline PlayActions::Services playActionServices(PlaybackWorld &world, Clock &clo
         .closeLoading = [] {},
         .showToast = [](const QString &) {},
     };
+}
+
+inline PlayActions::Services playActionServices(PlaybackWorld &world, Clock &clock, PlayerController &controller)
+{
+    return playActionServices(clock, world.settings.settings(), *world.library, controller);
 }
 
 // A real controller over a world's store and settings whose local backend is

@@ -75,22 +75,18 @@ class MprisTest : public QObject {
     }
     void startPlayer()
     {
-        PlayerController::Services s;
-        s.settings = &settings();
-        s.library = m_world->library.get();
-        s.paths = m_world->dir.paths();
-        s.currentApi = [this] { return static_cast<ServerApi *>(m_api.get()); };
-        s.networkKind = [] { return NetworkKind::wifi; };
-        s.isOffline = [] { return false; };
-        s.makeLocalBackend = [this](PlayerController &controller) {
-            LocalPlayerBackend::Services b;
-            b.network = m_nam.get();
-            b.engineOptions = {{"ao", "null"}};
-            b.requestHeaders = [this] { return m_api->requestHeaders(); };
-            auto backend = std::make_unique<LocalPlayerBackend>(controller, b);
-            m_backend = backend.get();
-            return std::unique_ptr<PlayerBackend>(std::move(backend));
-        };
+        auto s = playerServices(
+            Clock::system(), settings(), *m_world->library, m_world->dir.paths(),
+            [this](PlayerController &controller) {
+                LocalPlayerBackend::Services b;
+                b.network = m_nam.get();
+                b.engineOptions = {{"ao", "null"}};
+                b.requestHeaders = [this] { return m_api->requestHeaders(); };
+                auto backend = std::make_unique<LocalPlayerBackend>(controller, b);
+                m_backend = backend.get();
+                return std::unique_ptr<PlayerBackend>(std::move(backend));
+            },
+            [this] { return static_cast<ServerApi *>(m_api.get()); });
         s.initMediaControls = [this] {
             m_handler = std::make_unique<MediaControlsHandler>(*m_controller, settings(),
                                                                [this](const QString &t) { m_windowTitle = t; });
@@ -100,11 +96,8 @@ class MprisTest : public QObject {
         auto restore = m_controller->restorePlayerAtStart();
         QVERIFY(restore.isReady());
         QVERIFY(m_backend && m_backend->engine() && m_backend->engine()->isValid());
-        PlayActions::Services a;
-        a.controller = m_controller.get();
-        a.settings = &settings();
-        a.library = m_world->library.get();
-        m_actions = std::make_unique<PlayActions>(a);
+        m_actions = std::make_unique<PlayActions>(
+            playActionServices(Clock::system(), settings(), *m_world->library, *m_controller));
     }
     void playAll(int index = 0)
     {

@@ -73,14 +73,9 @@ private Q_SLOTS:
         m_api->origin = m_origin->baseUrl();
         m_nam = std::make_unique<QNetworkAccessManager>();
         m_http = std::make_unique<HttpClient>(m_nam.get());
-        PlayerController::Services s;
-        s.settings = &m_world->settings.settings();
-        s.library = m_world->library.get();
-        s.paths = m_world->dir.paths();
-        s.currentApi = [this] { return static_cast<ServerApi *>(m_api.get()); };
-        s.networkKind = [] { return NetworkKind::wifi; };
-        s.isOffline = [] { return false; };
-        m_controller = std::make_unique<PlayerController>(s);
+        m_controller = std::make_unique<PlayerController>(playerServices(
+            *m_world, Clock::system(), [](PlayerController &) { return std::unique_ptr<PlayerBackend>(); },
+            [this] { return static_cast<ServerApi *>(m_api.get()); }));
         m_notices = std::make_unique<ServerNotices>(*m_http, *m_controller, *m_world->library,
                                                     [this] { return static_cast<ServerApi *>(m_api.get()); });
     }
