@@ -4,6 +4,7 @@
 #include "core/db/LocalLibraryQueries.h"
 #include "core/library/Song.h"
 #include "core/Clock.h"
+#include "playback/LocalPlayerBackend.h"
 #include "playback/PlayActions.h"
 #include "playback/PlayerBackend.h"
 #include "playback/PlayerController.h"
@@ -128,6 +129,22 @@ inline PlayerController::Services playerServices(PlaybackWorld &world, Clock &cl
 {
     return playerServices(clock, world.settings.settings(), *world.library, world.dir.paths(), std::move(make),
                           std::move(currentApi));
+}
+
+// A local backend on mpv without audio output that fetches through `network`
+// with the current API's headers; `made` receives it.
+inline std::function<std::unique_ptr<PlayerBackend>(PlayerController &)>
+silentMpvBackend(QNetworkAccessManager *network, std::function<ServerApi *()> api, LocalPlayerBackend **made)
+{
+    return [network, api, made](PlayerController &controller) {
+        LocalPlayerBackend::Services b;
+        b.network = network;
+        b.engineOptions = {{"ao", "null"}};
+        b.requestHeaders = [api] { return api()->requestHeaders(); };
+        auto backend = std::make_unique<LocalPlayerBackend>(controller, b);
+        *made = backend.get();
+        return std::unique_ptr<PlayerBackend>(std::move(backend));
+    };
 }
 
 // The play actions' services: Wi-Fi, no cache limit, no overlay or toast.

@@ -75,18 +75,9 @@ class MprisTest : public QObject {
     }
     void startPlayer()
     {
-        auto s = playerServices(
-            Clock::system(), settings(), *m_world->library, m_world->dir.paths(),
-            [this](PlayerController &controller) {
-                LocalPlayerBackend::Services b;
-                b.network = m_nam.get();
-                b.engineOptions = {{"ao", "null"}};
-                b.requestHeaders = [this] { return m_api->requestHeaders(); };
-                auto backend = std::make_unique<LocalPlayerBackend>(controller, b);
-                m_backend = backend.get();
-                return std::unique_ptr<PlayerBackend>(std::move(backend));
-            },
-            [this] { return static_cast<ServerApi *>(m_api.get()); });
+        const auto api = [this] { return static_cast<ServerApi *>(m_api.get()); };
+        auto s = playerServices(Clock::system(), settings(), *m_world->library, m_world->dir.paths(),
+                                silentMpvBackend(m_nam.get(), api, &m_backend), api);
         s.initMediaControls = [this] {
             m_handler = std::make_unique<MediaControlsHandler>(*m_controller, settings(),
                                                                [this](const QString &t) { m_windowTitle = t; });

@@ -75,18 +75,8 @@ private Q_SLOTS:
         PlaybackWorld world;
         world.addSongs(m_songs);
         LocalPlayerBackend *backend = nullptr;
-        auto s = playerServices(
-            world, Clock::system(),
-            [&](PlayerController &c) {
-                LocalPlayerBackend::Services b;
-                b.network = m_nam.get();
-                b.engineOptions = {{"ao", "null"}};
-                b.requestHeaders = [this] { return m_api->requestHeaders(); };
-                auto made = std::make_unique<LocalPlayerBackend>(c, b);
-                backend = made.get();
-                return std::unique_ptr<PlayerBackend>(std::move(made));
-            },
-            [this] { return static_cast<ServerApi *>(m_api.get()); });
+        const auto api = [this] { return static_cast<ServerApi *>(m_api.get()); };
+        auto s = playerServices(world, Clock::system(), silentMpvBackend(m_nam.get(), api, &backend), api);
         PlayerController controller(s);
         auto restore = controller.restorePlayerAtStart();
         PlayActions actions(playActionServices(world, Clock::system(), controller));
