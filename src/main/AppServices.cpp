@@ -207,9 +207,15 @@ void AppServices::setupPlayback()
         .settings = m_settings,
         .library = m_queries,
         .networkKind = [this] { return currentNetworkKind(); },
-        .askMobileNetwork = {},
+        .askMobileNetwork = [this]() -> QCoro::Task<bool> {
+            if (!m_root)
+                co_return false;
+            co_return co_await askMobileDataPrompt(m_root->context().dialogs, m_settings);
+        },
         .enforceAudioCacheLimit = [this] { return m_storage->enforceAudioCacheLimit(); },
-        .notifyServerOfUpcomingSong = {},
+        .notifyServerOfUpcomingSong = [this](PlayableTrack track) {
+            return m_media->notices().notifyServerOfUpcomingSong(std::move(track));
+        },
         .showLoading = [this](const QString &text) {
             if (m_root)
                 m_root->context().notices.showLoading(text);
@@ -359,34 +365,6 @@ void AppServices::setupApp()
 
 void AppServices::setupSongLists(PageRegistry &pages)
 {
-    PlayActions::Services play;
-    play.clock = &m_clock;
-    play.controller = m_player.get();
-    play.settings = &m_settings;
-    play.library = &m_queries;
-    play.networkKind = [this] {
-        if (m_root)
-            if (auto kind = m_root->network().currentNetworkKind())
-                return *kind;
-        return NetworkKind::other;
-    };
-    play.askMobileNetwork = [this]() -> QCoro::Task<bool> {
-        if (!m_root)
-            co_return false;
-        co_return co_await askMobileDataPrompt(m_root->context().dialogs, m_settings);
-    };
-    play.enforceAudioCacheLimit = [this]() -> QCoro::Task<> { co_await m_storage->enforceAudioCacheLimit(); };
-    play.showLoading = [this](const QString &text) {
-        if (m_root)
-            m_root->context().notices.showLoading(text);
-    };
-    play.closeLoading = [this] {
-        if (m_root)
-            m_root->context().notices.dismiss();
-    };
-    play.showToast = [this](const QString &text) { showToast(text, false); };
-    m_playActions = std::make_unique<PlayActions>(std::move(play));
-
     SongPagesServices songs{m_queries, m_settings, *m_player, *m_playActions, m_paths};
     songs.currentApi = [this]() -> ServerApi * { return &m_apis->serverApiFor(); };
     songs.isOnlineAvailable = [this] { return m_player->isOnlineAvailable(); };
@@ -394,6 +372,9 @@ void AppServices::setupSongLists(PageRegistry &pages)
     songs.syncPlaylists = [this](QString syncId) { return m_sync->syncPlaylists(std::move(syncId)); };
     songs.syncPlaylistSongs = [this](QString id) { return m_sync->syncPlaylistSongs(std::move(id)); };
     songs.loadLocalMusic = [this](SortType sort) { return m_storage->loadLocalMusic(sort); };
+    songs.fetchCoverArt = [this](CoverArtRequest request, bool refresh) {
+        return m_covers->fetchCoverArt(std::move(request), refresh);
+    };
     registerSongListPages(pages, std::move(songs));
 }
 

@@ -23,6 +23,7 @@
 #include "playback/PlayerController.h"
 
 #include "SongListFixture.h"
+#include "playback/PlaybackFixture.h"
 #include "support/SettingsFixture.h"
 
 #include <QApplication>
@@ -95,18 +96,10 @@ int main(int argc, char **argv)
     fill(*store.library);
     SettingsFixture settings;
 
-    PlayerController::Services ps;
-    ps.clock = &store.clock;
-    ps.settings = &settings.settings();
-    ps.library = store.library.get();
-    ps.paths = store.dir.paths();
-    PlayerController player(ps);
-    PlayActions::Services as;
-    as.clock = &store.clock;
-    as.controller = &player;
-    as.settings = &settings.settings();
-    as.library = store.library.get();
-    PlayActions actions(as);
+    // No backend: the shots only show the lists.
+    PlayerController player(playerServices(store.clock, settings.settings(), *store.library, store.dir.paths(),
+                                           [](PlayerController &) { return std::unique_ptr<PlayerBackend>(); }));
+    PlayActions actions(playActionServices(store.clock, settings.settings(), *store.library, player));
 
     struct Scene {
         QString name;
