@@ -1,7 +1,8 @@
 // playback_bench: prints "name: value unit" lines.
 //   first audio after play, for a cached song and for one streamed from a
 //   loopback origin through the proxy; proxy throughput for a 50 MB file;
-//   memory while three live answers are open, for two song sizes.
+//   memory while three live answers are open, for two song sizes; memory
+//   while 200 clients hold answers they do not read.
 #include "PlaybackFixture.h"
 #include "StreamingOrigin.h"
 #include "ToneFiles.h"
@@ -11,13 +12,13 @@
 #include "playback/PlayerController.h"
 #include "playback/cache/AudioProxyServer.h"
 #include "playback/cache/CachingAudioSource.h"
+#include "server/http/HttpClient.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QNetworkAccessManager>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTest>
@@ -28,6 +29,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 using namespace lumora;
 using namespace lumora::test;
@@ -77,6 +80,26 @@ qint64 rssKb()
     return 0;
 }
 
+// The resident memory's peak above what it was when made, sampled every 5 ms
+// on the event loop (after a short settling turn).
+struct PeakRss {
+    qint64 before = 0;
+    qint64 peak = 0;
+    QTimer sampler;
+    PeakRss()
+    {
+        waitUntil([] { return false; }, 50);
+        before = peak = rssKb();
+        QObject::connect(&sampler, &QTimer::timeout, [this] { peak = std::max(peak, rssKb()); });
+        sampler.start(5);
+    }
+    double growthMb()
+    {
+        peak = std::max(peak, rssKb());
+        return (peak - before) / 1024.0;
+    }
+};
+
 // The head of a 16-bit stereo 44.1 kHz WAV file of `fileSize` bytes; what
 // follows it is played as (noisy) PCM.
 QByteArray wavHead(qint64 fileSize)
@@ -120,7 +143,7 @@ qint64 drain(const QUrl &url, int timeoutMs = 60000)
 struct Player {
     PlaybackWorld world;
     PlaybackFakeApi api;
-    QNetworkAccessManager nam;
+    HttpClient http;
     std::unique_ptr<PlayerController> controller;
     std::unique_ptr<PlayActions> actions;
     LocalPlayerBackend *backend = nullptr;
@@ -132,7 +155,7 @@ struct Player {
             world, Clock::system(),
             [this](PlayerController &c) {
                 LocalPlayerBackend::Services b;
-                b.network = &nam;
+                b.http = &http;
                 b.engineOptions = {{"ao", "null"}};
                 b.requestHeaders = [this] { return api.requestHeaders(); };
                 auto backend = std::make_unique<LocalPlayerBackend>(c, b);
@@ -202,8 +225,8 @@ void throughput()
 {
     constexpr qint64 size = 50LL * 1024 * 1024;
     TempAppDir dir;
-    QNetworkAccessManager nam;
-    AudioProxyServer proxy(nam);
+    HttpClient http;
+    AudioProxyServer proxy(http);
     StreamingOrigin origin(size);
     origin.listen();
     const QUrl originUrl(QStringLiteral("http://127.0.0.1:%1/rest/stream?format=raw").arg(origin.port()));
@@ -242,8 +265,8 @@ void memory(qint64 size)
     }
     const quint16 port = quint16(child.readLine().trimmed().toUInt());
     TempAppDir dir;
-    QNetworkAccessManager nam;
-    AudioProxyServer proxy(nam);
+    HttpClient http;
+    AudioProxyServer proxy(http);
     HeaderList headers{{kAcceptHeader, "wav"}};
     QList<CachingAudioSource *> sources;
     for (int i = 0; i < 3; ++i) {
@@ -253,12 +276,7 @@ void memory(qint64 size)
         s->prepare(proxy);
         sources << s;
     }
-    waitUntil([] { return false; }, 50);
-    const qint64 before = rssKb();
-    qint64 peak = before;
-    QTimer sampler;
-    QObject::connect(&sampler, &QTimer::timeout, [&] { peak = std::max(peak, rssKb()); });
-    sampler.start(5);
+    PeakRss rss;
     QList<std::shared_ptr<QTcpSocket>> clients;
     QList<qint64> totals(3, 0);
     for (int i = 0; i < 3; ++i) {
@@ -275,16 +293,52 @@ void memory(qint64 size)
         return std::all_of(clients.begin(), clients.end(),
                            [](const auto &c) { return c->state() == QAbstractSocket::UnconnectedState; });
     }, 120000);
-    sampler.stop();
-    peak = std::max(peak, rssKb());
     const int mb = int(size / 1048576);
-    print(QStringLiteral("memory_three_live_answers_%1MB_songs_growth").arg(mb), (peak - before) / 1024.0,
-          QStringLiteral("MB"));
+    print(QStringLiteral("memory_three_live_answers_%1MB_songs_growth").arg(mb), rss.growthMb(), QStringLiteral("MB"));
     bool complete = std::all_of(totals.begin(), totals.end(), [&](qint64 t) { return t >= size; });
     print(QStringLiteral("memory_three_live_answers_%1MB_songs_complete").arg(mb), complete ? 1 : 0,
           QStringLiteral("bool"));
     child.kill();
     child.waitForFinished(2000);
+}
+// 200 clients each ask for a 32 MB cached song and read nothing. The
+// proxy holds at most its cap of connections, each with a bounded window,
+// so its memory stays flat; the clients read at most 1 byte each.
+void idleClients()
+{
+    constexpr qint64 size = 32LL * 1024 * 1024;
+    constexpr int clientsCount = 200;
+    TempAppDir dir;
+    HttpClient http;
+    AudioProxyServer proxy(http);
+    const QString path = QDir(dir.paths().audioCacheFolder).filePath(QStringLiteral("idle.wav"));
+    QDir().mkpath(dir.paths().audioCacheFolder);
+    {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(wavHead(size));
+        const QByteArray block(1024 * 1024, '\x11');
+        while (f.size() < size)
+            f.write(block.left(std::min<qint64>(block.size(), size - f.size())));
+    }
+    CachingAudioSource source(QUrl(QStringLiteral("http://127.0.0.1:9/unused")), path, {{kAcceptHeader, "wav"}},
+                              PlayableTrack{});
+    source.prepare(proxy);
+    PeakRss rss;
+    const QByteArray request = "GET " + source.proxyUrl().path().toLatin1() + " HTTP/1.1\r\nHost: x\r\n\r\n";
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    for (int i = 0; i < clientsCount; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->setReadBufferSize(1);
+        QTcpSocket *raw = socket.get();
+        QObject::connect(raw, &QTcpSocket::connected, raw, [raw, request] { raw->write(request); });
+        raw->connectToHost(QHostAddress::LocalHost, source.proxyUrl().port());
+        clients.push_back(std::move(socket));
+    }
+    (void)waitUntil([] { return false; }, 3000);
+    print(QStringLiteral("memory_200_idle_clients_growth"), rss.growthMb(), QStringLiteral("MB"));
+    print(QStringLiteral("memory_200_idle_clients_open_connections"), proxy.openConnections(),
+          QStringLiteral("connections"));
 }
 } // namespace
 
@@ -302,9 +356,13 @@ int main(int argc, char **argv)
         return app.exec();
     }
     QStandardPaths::setTestModeEnabled(true);
-    firstAudio();
-    throughput();
-    memory(32LL * 1024 * 1024);
-    memory(128LL * 1024 * 1024);
+    // "playback_bench idle" runs only the idle-client figure.
+    if (!args.contains(QLatin1String("idle"))) {
+        firstAudio();
+        throughput();
+        memory(32LL * 1024 * 1024);
+        memory(128LL * 1024 * 1024);
+    }
+    idleClients();
     return 0;
 }

@@ -10,6 +10,30 @@ void Clock::callAfter(std::chrono::milliseconds duration, QObject *context, std:
     QTimer::singleShot(duration, context, std::move(fn));
 }
 
+namespace {
+class EventLoopTimer final : public ClockTimer {
+public:
+    EventLoopTimer(std::chrono::milliseconds duration, std::function<void()> action) : m_action(std::move(action))
+    {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const auto action = m_action; // the action may destroy this handle
+            action();
+        });
+        m_timer.start(duration);
+    }
+
+private:
+    QTimer m_timer;
+    std::function<void()> m_action;
+};
+} // namespace
+
+std::unique_ptr<ClockTimer> Clock::startTimer(std::chrono::milliseconds duration, std::function<void()> action)
+{
+    return std::make_unique<EventLoopTimer>(duration, std::move(action));
+}
+
 Clock &Clock::system()
 {
     static SystemClock clock;

@@ -7,8 +7,15 @@
 #include <functional>
 
 class QObject;
+#include <memory>
 
 namespace lumora {
+
+// A pending call of Clock::startTimer; destroying it cancels the call.
+class ClockTimer {
+public:
+    virtual ~ClockTimer() = default;
+};
 
 // Time as the program sees it. Everything that waits or reads the time takes
 // a Clock, so tests can run a 30-second re-check in microseconds.
@@ -23,6 +30,12 @@ public:
     // gone by then. Unlike a sleeping coroutine, nothing is left behind when
     // the context dies first (a toast's timer at exit).
     virtual void callAfter(std::chrono::milliseconds duration, QObject *context, std::function<void()> fn);
+    // Calls `action` once, `duration` of this clock's time from now, unless
+    // the handle is gone by then. For waits that their owner may outlive
+    // (a sleep that never ends is a coroutine that is never freed).
+    // The default runs on the event loop's own timers.
+    [[nodiscard]] virtual std::unique_ptr<ClockTimer> startTimer(std::chrono::milliseconds duration,
+                                                                 std::function<void()> action);
 
     // The wall clock with real timers on the event loop.
     static Clock &system();

@@ -10,24 +10,15 @@ Debouncer::Debouncer(Clock &clock, std::chrono::milliseconds quiet, std::functio
 
 void Debouncer::trigger()
 {
-    m_pending = true;
-    wait(++m_generation);
+    m_timer = m_clock.startTimer(m_quiet, [this] {
+        m_timer.reset();
+        m_action();
+    });
 }
 
 void Debouncer::cancel()
 {
-    ++m_generation;
-    m_pending = false;
-}
-
-QCoro::Task<> Debouncer::wait(quint64 generation)
-{
-    QPointer<Debouncer> self(this);
-    co_await m_clock.sleep(m_quiet);
-    if (!self || generation != m_generation)
-        co_return;
-    m_pending = false;
-    m_action();
+    m_timer.reset();
 }
 
 } // namespace lumora

@@ -3,10 +3,10 @@
 #include "core/Clock.h"
 
 #include <QObject>
-#include <QPointer>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace lumora {
 
@@ -20,16 +20,15 @@ public:
 
     void trigger();
     void cancel();
-    bool pending() const { return m_pending; }
+    bool pending() const { return m_timer != nullptr; }
 
 private:
-    QCoro::Task<> wait(quint64 generation);
-
     Clock &m_clock;
     std::chrono::milliseconds m_quiet;
     std::function<void()> m_action;
-    quint64 m_generation = 0;
-    bool m_pending = false;
+    // A timer, not a pending sleep: it goes with the debouncer, where a sleep
+    // would stay suspended (and leak) when its owner ends first.
+    std::unique_ptr<ClockTimer> m_timer;
 };
 
 } // namespace lumora

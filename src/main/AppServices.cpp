@@ -172,6 +172,7 @@ void AppServices::setupPlayback()
         .clock = m_clock,
         .settings = m_settings,
         .library = m_queries,
+        .bus = &m_bus,
         .paths = m_paths,
         .currentApi = [this]() -> ServerApi * { return &m_apis->serverApiFor(); },
         .networkKind = [this] { return currentNetworkKind(); },
@@ -185,7 +186,7 @@ void AppServices::setupPlayback()
         .makeLocalBackend = [this](PlayerController &controller) -> std::unique_ptr<PlayerBackend> {
             LocalPlayerBackend::Services backend;
             backend.clock = &m_clock;
-            backend.network = &m_network;
+            backend.http = &m_sharedHttp;
             backend.engineOptions = m_engineOptions;
             backend.requestHeaders = [this] { return m_apis->serverApiFor().requestHeaders(); };
             backend.initialVolume = [this] { return m_settings.playerSettings().volume; };

@@ -5,15 +5,18 @@
 #include "core/Texts.h"
 #include "playback/PlayerController.h"
 #include "playback/cache/CachingAudioSource.h"
+#include "server/http/HttpClient.h"
+#include "server/http/SecretMask.h"
 
 #include <QFileInfo>
-#include <QNetworkAccessManager>
 #include <algorithm>
 
 namespace lumora {
 
 namespace {
 constexpr qint64 kOneDayMs = 24LL * 3600 * 1000;
+constexpr std::chrono::milliseconds kPlayThrottle{50};
+constexpr std::chrono::milliseconds kPrepareDebounce{200};
 
 Clock &clockOf(const LocalPlayerBackend::Services &s)
 {
@@ -24,9 +27,9 @@ Clock &clockOf(const LocalPlayerBackend::Services &s)
 
 LocalPlayerBackend::LocalPlayerBackend(PlayerController &controller, Services services, QObject *parent)
     : PlayerBackend(parent), m_controller(controller), m_services(std::move(services)),
-      m_ownNetwork(m_services.network ? nullptr : std::make_unique<QNetworkAccessManager>()),
-      m_proxy(m_services.network ? *m_services.network : *m_ownNetwork), m_playThrottle(clockOf(m_services), std::chrono::milliseconds(50)),
-      m_prepareDebouncer(clockOf(m_services), std::chrono::milliseconds(200), [this] { prepareSources(); }),
+      m_ownHttp(m_services.http ? nullptr : std::make_unique<HttpClient>()),
+      m_proxy(m_services.http ? *m_services.http : *m_ownHttp), m_playThrottle(clockOf(m_services), kPlayThrottle),
+      m_prepareDebouncer(clockOf(m_services), kPrepareDebounce, [this] { prepareSources(); }),
       m_systemVolume([this](double delta) {
           if (m_engine && m_engine->isValid())
               m_engine->setVolume(std::clamp(m_engine->volume() + delta, 0.0, 1.0));
@@ -44,9 +47,9 @@ LocalPlayerBackend::LocalPlayerBackend(PlayerController &controller, Services se
 
 LocalPlayerBackend::~LocalPlayerBackend()
 {
+    // The engine first: it reads the sources (children of this backend,
+    // deleted after it) through the proxy.
     m_engine.reset();
-    for (const auto &s : std::as_const(m_sources))
-        delete s.data();
 }
 
 QList<PlaybackDevice> LocalPlayerBackend::devices() const
@@ -89,20 +92,18 @@ void LocalPlayerBackend::postPositionEvent()
     post(e);
 }
 
-QCoro::Task<> LocalPlayerBackend::init(qint64 resumeAtMs)
+void LocalPlayerBackend::init(qint64 resumeAtMs)
 {
-    QPointer<LocalPlayerBackend> self(this);
     if (m_engine) {
         m_engine->disconnect(this);
         m_engine.reset();
     }
     m_engine = std::make_unique<MpvEngine>(m_services.engineOptions);
-    bool loaded = false;
     if (!m_engine->isValid()) {
         logError(QStringLiteral("初始化播放器失败：%1").arg(m_engine->initError()));
         if (m_services.showToast)
             m_services.showToast(pickText("播放器无法启动：", "The player cannot start: ") + m_engine->initError());
-        co_return;
+        return;
     }
     logInfo(QStringLiteral("初始化播放器"));
     connectEngine();
@@ -114,17 +115,9 @@ QCoro::Task<> LocalPlayerBackend::init(qint64 resumeAtMs)
     if (resumeAtMs != 0)
         logDebug(QStringLiteral("恢复播放进度至: %1").arg(resumeAtMs));
     m_pendingStartMs = resumeAtMs;
+    // The playlist is handed to the engine at once; it loads in the
+    // background and reports through its events, so nothing here waits.
     prepareSources();
-    loaded = true; // the playlist is handed over synchronously
-    // The engine loads in the background; a first load that does not start
-    // within 200 ms is abandoned and left to the next play.
-    co_await clockOf(m_services).sleep(std::chrono::milliseconds(200));
-    if (!self || !m_engine)
-        co_return;
-    if (!loaded) {
-        logError(QStringLiteral("初始化播放器超时，停止加载"));
-        m_engine->stop();
-    }
 }
 
 void LocalPlayerBackend::connectEngine()
@@ -181,23 +174,18 @@ void LocalPlayerBackend::noticeLoopRestart(qint64 positionMs)
 void LocalPlayerBackend::handleEngineError(const QString &error)
 {
     logError(QStringLiteral("播放异常：%1").arg(error));
-    if (m_errorCount >= 3) {
+    if (m_errorCount >= borneEngineErrors) {
         m_errorCount = 0;
-        ++m_errorGeneration;
+        m_errorResetTimer.reset();
         logError(QStringLiteral("重试失败，停止播放"));
         pause();
         return;
     }
     ++m_errorCount;
-    resetErrorCountLater(++m_errorGeneration);
-}
-
-QCoro::Task<> LocalPlayerBackend::resetErrorCountLater(quint64 generation)
-{
-    QPointer<LocalPlayerBackend> self(this);
-    co_await clockOf(m_services).sleep(std::chrono::seconds(1));
-    if (self && generation == m_errorGeneration)
+    m_errorResetTimer = clockOf(m_services).startTimer(engineErrorWindow, [this] {
         m_errorCount = 0;
+        m_errorResetTimer.reset();
+    });
 }
 
 void LocalPlayerBackend::onDownloadFailed(const QString &, const Failure &failure, bool rejectedAsNonAudio)
@@ -246,7 +234,7 @@ CachingAudioSource *LocalPlayerBackend::buildCachingSource(const PlayableTrack &
     headers.append({kRequestUrlHeader, url.toUtf8()});
     headers.append({kAcceptHeader, suffix.toUtf8()});
     headers.append({kContentLengthHeader, QByteArray::number(track.size)});
-    auto *source = new CachingAudioSource(QUrl(url), cachePath, headers, track);
+    auto *source = new CachingAudioSource(QUrl(url), cachePath, headers, track, this);
     if (!source->prepare(m_proxy))
         logError(QStringLiteral("音频代理不可用"));
     return source;
@@ -315,7 +303,7 @@ QCoro::Task<> LocalPlayerBackend::play()
     const auto current = m_controller.currentTrack();
     if (current && (current->id != m_loadedTrackId || !m_engine || m_engine->currentIndex() < 0)) {
         prepareSources();
-        logDebug(QStringLiteral("音频访问地址：%1").arg(urlForLog(QUrl(current->streamUrl(m_controller.streamContext())))));
+        logDebug(QStringLiteral("音频访问地址：%1").arg(maskedUrl(QUrl(current->streamUrl(m_controller.streamContext())))));
     }
     if (m_engine)
         m_engine->play();

@@ -10,7 +10,6 @@
 
 #include <QDateTime>
 #include <QMap>
-#include <QNetworkAccessManager>
 #include <QPointer>
 
 #include <functional>
@@ -21,6 +20,7 @@
 namespace lumora {
 
 class CachingAudioSource;
+class HttpClient;
 class PlayerController;
 
 // Plays the queue on this computer: a libmpv engine whose playlist holds the
@@ -33,8 +33,9 @@ class LocalPlayerBackend : public PlayerBackend {
 public:
     struct Services {
         Clock *clock = nullptr;
-        // The access manager of the downloads; the backend makes its own when none.
-        QNetworkAccessManager *network = nullptr;
+        // The client of the audio downloads and the proxy's origin requests
+        // (the app's shared one); the backend makes its own when none.
+        HttpClient *http = nullptr;
         // mpv options on top of the defaults (tests: "ao" = "null").
         MpvEngine::Options engineOptions;
         // The current server API's request headers (authorization, cookies).
@@ -62,7 +63,8 @@ public:
     qint64 positionMs() const override;
     bool isReady() const override;
 
-    QCoro::Task<> init(qint64 resumeAtMs = 0);
+    // A new engine with the queue's sources, the first one from `resumeAtMs`.
+    void init(qint64 resumeAtMs = 0);
     void prepareSources();
     void refreshSources();
 
@@ -79,6 +81,8 @@ public:
     // are borne; the fourth pauses.
     void noticeLoopRestart(qint64 positionMs);
     void handleEngineError(const QString &error);
+    static constexpr int borneEngineErrors = 3;
+    static constexpr std::chrono::seconds engineErrorWindow{1};
 
 Q_SIGNALS:
     // An engine load gave its first decoded audio (after a load or a seek).
@@ -94,17 +98,16 @@ private:
     void post(PlayerEvent event);
     std::chrono::milliseconds fallbackDuration(std::optional<qint64> engineMs) const;
     void rebuild(const QList<PlayableTrack> &upcoming, qint64 startMs);
-    QCoro::Task<> resetErrorCountLater(quint64 generation);
 
     PlayerController &m_controller;
     Services m_services;
     std::unique_ptr<MpvEngine> m_engine;
-    std::unique_ptr<QNetworkAccessManager> m_ownNetwork; // when none is given
+    std::unique_ptr<HttpClient> m_ownHttp; // when none is given
     AudioProxyServer m_proxy;
     QList<QPointer<CachingAudioSource>> m_sources;
     std::optional<QString> m_loadedTrackId;
     int m_errorCount = 0;
-    quint64 m_errorGeneration = 0;
+    std::unique_ptr<ClockTimer> m_errorResetTimer;
     Throttle m_playThrottle;
     Debouncer m_prepareDebouncer;
     qint64 m_pendingStartMs = 0;

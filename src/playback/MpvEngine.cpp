@@ -8,6 +8,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <utility>
 
 namespace lumora {
 
@@ -114,70 +115,11 @@ int MpvEngine::currentIndex() const
 void MpvEngine::handle(const mpv_event &event)
 {
     switch (event.event_id) {
-    case MPV_EVENT_PROPERTY_CHANGE: {
-        const auto *prop = static_cast<const mpv_event_property *>(event.data);
-        const bool has = prop->format != MPV_FORMAT_NONE && prop->data;
-        switch (event.reply_userdata) {
-        case TimePos:
-            if (has) {
-                m_positionMs = qint64(*static_cast<double *>(prop->data) * 1000.0);
-                Q_EMIT positionChanged(m_positionMs);
-            }
-            break;
-        case Duration: {
-            std::optional<qint64> d;
-            if (has)
-                d = qint64(*static_cast<double *>(prop->data) * 1000.0);
-            if (d != m_durationMs && (d || m_hasFile)) {
-                m_durationMs = d;
-                Q_EMIT durationChanged(d);
-            }
-            break;
-        }
-        case Pause:
-            if (has)
-                m_paused = *static_cast<int *>(prop->data) != 0;
-            updatePlaying();
-            break;
-        case PausedForCache:
-            m_pausedForCache = has && *static_cast<int *>(prop->data) != 0;
-            updateState();
-            break;
-        case Seeking:
-            m_seeking = has && *static_cast<int *>(prop->data) != 0;
-            updateState();
-            break;
-        case CacheTime:
-            if (has) {
-                m_bufferedMs = qint64(*static_cast<double *>(prop->data) * 1000.0);
-                Q_EMIT bufferedChanged(m_bufferedMs);
-            }
-            break;
-        case Path:
-            if (has) {
-                // mpv reports a file:// entry as its local path.
-                const QString path = QString::fromUtf8(*static_cast<char **>(prop->data));
-                m_currentUrl = path.contains(QLatin1String("://")) ? QUrl(path) : QUrl::fromLocalFile(path);
-                const int index = currentIndex();
-                if (index != m_lastIndex) {
-                    m_lastIndex = index;
-                    if (index >= 0)
-                        Q_EMIT currentIndexChanged(index);
-                }
-            }
-            break;
-        case IdleActive:
-            if (has && *static_cast<int *>(prop->data) != 0 && !m_hasFile && !m_loading) {
-                m_lastIndex = -1;
-                updateState();
-            }
-            break;
-        default:
-            break;
-        }
+    case MPV_EVENT_PROPERTY_CHANGE:
+        onPropertyChange(event.reply_userdata, *static_cast<const mpv_event_property *>(event.data));
         break;
-    }
     case MPV_EVENT_START_FILE:
+        m_startedSinceIdle = true;
         m_loading = true;
         updateState();
         break;
@@ -191,26 +133,12 @@ void MpvEngine::handle(const mpv_event &event)
         updateState();
         Q_EMIT playbackRestarted();
         break;
-    case MPV_EVENT_END_FILE: {
-        const auto *end = static_cast<const mpv_event_end_file *>(event.data);
-        m_hasFile = false;
-        // Running into the next entry is a load, not a stop: the playing
-        // flag must not flicker between two songs.
-        const int index = currentIndex();
-        m_loading = end->reason == MPV_END_FILE_REASON_EOF && index >= 0 && index + 1 < m_entries.size();
-        // Position reports are coalesced: the last one may lie well before
-        // the end of a file that has played to its end.
-        if (end->reason == MPV_END_FILE_REASON_EOF && m_durationMs) {
-            m_positionMs = *m_durationMs;
-            Q_EMIT positionChanged(m_positionMs);
-        }
-        if (end->reason == MPV_END_FILE_REASON_ERROR)
-            Q_EMIT errorOccurred(QString::fromUtf8(mpv_error_string(end->error)));
-        updateState();
-        updatePlaying();
+    case MPV_EVENT_END_FILE:
+        onEndFile(*static_cast<const mpv_event_end_file *>(event.data));
         break;
-    }
     case MPV_EVENT_IDLE:
+        if (!std::exchange(m_startedSinceIdle, false))
+            break; // the engine's starting state, not the end of what we loaded
         m_hasFile = false;
         m_loading = false;
         m_lastIndex = -1;
@@ -228,11 +156,111 @@ void MpvEngine::handle(const mpv_event &event)
         logDetail(QStringLiteral("mpv[%1] %2").arg(QString::fromUtf8(msg->prefix), QString::fromUtf8(msg->text).trimmed()));
         break;
     }
-    case MPV_EVENT_SHUTDOWN:
+    default:
+        break;
+    }
+}
+
+namespace {
+std::optional<double> doubleOf(const mpv_event_property &prop)
+{
+    if (prop.format != MPV_FORMAT_DOUBLE || !prop.data)
+        return std::nullopt;
+    return *static_cast<const double *>(prop.data);
+}
+
+bool flagOf(const mpv_event_property &prop)
+{
+    return prop.format == MPV_FORMAT_FLAG && prop.data && *static_cast<const int *>(prop.data) != 0;
+}
+
+qint64 msOf(double seconds)
+{
+    return qint64(seconds * 1000.0);
+}
+} // namespace
+
+void MpvEngine::onPropertyChange(uint64_t id, const mpv_event_property &prop)
+{
+    switch (id) {
+    case TimePos:
+        if (const auto seconds = doubleOf(prop)) {
+            m_positionMs = msOf(*seconds);
+            Q_EMIT positionChanged(m_positionMs);
+        }
+        break;
+    case Duration: {
+        const auto seconds = doubleOf(prop);
+        const std::optional<qint64> d = seconds ? std::optional<qint64>(msOf(*seconds)) : std::nullopt;
+        if (d != m_durationMs && (d || m_hasFile)) {
+            m_durationMs = d;
+            Q_EMIT durationChanged(d);
+        }
+        break;
+    }
+    case Pause:
+        if (prop.format == MPV_FORMAT_FLAG && prop.data)
+            m_paused = flagOf(prop);
+        updatePlaying();
+        break;
+    case PausedForCache:
+        m_pausedForCache = flagOf(prop);
+        updateState();
+        break;
+    case Seeking:
+        m_seeking = flagOf(prop);
+        updateState();
+        break;
+    case CacheTime:
+        if (const auto seconds = doubleOf(prop)) {
+            m_bufferedMs = msOf(*seconds);
+            Q_EMIT bufferedChanged(m_bufferedMs);
+        }
+        break;
+    case Path:
+        if (prop.format == MPV_FORMAT_STRING && prop.data)
+            onPathChanged(QString::fromUtf8(*static_cast<char *const *>(prop.data)));
+        break;
+    case IdleActive:
+        if (flagOf(prop) && !m_hasFile && !m_loading) {
+            m_lastIndex = -1;
+            updateState();
+        }
         break;
     default:
         break;
     }
+}
+
+void MpvEngine::onPathChanged(const QString &path)
+{
+    // mpv reports a file:// entry as its local path.
+    m_currentUrl = path.contains(QLatin1String("://")) ? QUrl(path) : QUrl::fromLocalFile(path);
+    const int index = currentIndex();
+    if (index != m_lastIndex) {
+        m_lastIndex = index;
+        if (index >= 0)
+            Q_EMIT currentIndexChanged(index);
+    }
+}
+
+void MpvEngine::onEndFile(const mpv_event_end_file &end)
+{
+    m_hasFile = false;
+    // Running into the next entry is a load, not a stop: the playing flag
+    // must not flicker between two songs.
+    const int index = currentIndex();
+    m_loading = end.reason == MPV_END_FILE_REASON_EOF && index >= 0 && index + 1 < m_entries.size();
+    // Position reports are coalesced: the last one may lie well before the
+    // end of a file that has played to its end.
+    if (end.reason == MPV_END_FILE_REASON_EOF && m_durationMs) {
+        m_positionMs = *m_durationMs;
+        Q_EMIT positionChanged(m_positionMs);
+    }
+    if (end.reason == MPV_END_FILE_REASON_ERROR)
+        Q_EMIT errorOccurred(QString::fromUtf8(mpv_error_string(end.error)));
+    updateState();
+    updatePlaying();
 }
 
 void MpvEngine::updateState()

@@ -14,6 +14,8 @@
 
 struct mpv_handle;
 struct mpv_event;
+struct mpv_event_property;
+struct mpv_event_end_file;
 
 namespace lumora {
 
@@ -88,6 +90,9 @@ private:
     Q_INVOKABLE void drainEvents();
     static void wakeup(void *context);
     void handle(const mpv_event &event);
+    void onPropertyChange(uint64_t id, const mpv_event_property &prop);
+    void onPathChanged(const QString &path);
+    void onEndFile(const mpv_event_end_file &end);
     void command(const QList<QPair<QByteArray, QByteArray>> &namedArgs);
     void setFlag(const char *name, bool value);
     void setDouble(const char *name, double value);
@@ -102,6 +107,10 @@ private:
     QUrl m_currentUrl;
     bool m_hasFile = false;
     bool m_loading = false;
+    // A file started since the engine last went idle. mpv also reports the
+    // idle state it starts in, and that report may come after our first
+    // load: it is no end of a playlist.
+    bool m_startedSinceIdle = false;
     bool m_paused = true;
     bool m_pausedForCache = false;
     bool m_seeking = false;

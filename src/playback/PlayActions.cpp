@@ -18,7 +18,7 @@ QString SongListPlayState::queueId() const
 
 PlayActions::PlayActions(Services services, QObject *parent)
     : QObject(parent), m_services(std::move(services)),
-      m_playQueueThrottle(m_services.clock, std::chrono::milliseconds(500))
+      m_playQueueThrottle(m_services.clock, newQueueThrottle)
 {
 }
 
@@ -54,7 +54,7 @@ QCoro::Task<> PlayActions::playSongList(SongListPlayState list, std::optional<in
     const int tappedIndex = std::clamp(index.value_or(0), 0, int(list.shownSongs.size()) - 1);
     const Song &tapped = list.shownSongs[tappedIndex];
     const PlayerSettings player = settings.playerSettings();
-    const qint64 limit = qint64(player.longAudioMinDuration) * 60;
+    const qint64 limit = std::chrono::seconds(std::chrono::minutes(player.longAudioMinDuration)).count();
     QList<Song> kept = list.fullSongs;
     if (tapped.duration > 0 && tapped.duration < limit && player.excludeLongAudio) {
         QList<Song> shortOnes;
@@ -93,7 +93,7 @@ QCoro::Task<> PlayActions::playSongList(SongListPlayState list, std::optional<in
                 if (!self)
                     co_return;
                 if (!ready && attempt + 1 < transcodeWaitTries) {
-                    co_await m_services.clock.sleep(std::chrono::milliseconds(500));
+                    co_await m_services.clock.sleep(transcodeCheckInterval);
                     if (!self)
                         co_return;
                 }
@@ -130,20 +130,21 @@ bool PlayActions::isSameQueueAndItem(const PlayQueue &queue) const
 QCoro::Task<> PlayActions::playNewQueue(PlayQueue queue)
 {
     QPointer<PlayActions> self(this);
-    PlayerController *controller = &m_services.controller;
+    QPointer<PlayerController> controller = &m_services.controller;
     closeLoading();
     QPointer<PlayerBackend> backend = controller->activeBackend();
     if (isSameQueueAndItem(queue)) {
         logInfo(QStringLiteral("相同的媒体资源，切换播放状态"));
         if (backend)
             co_await backend->togglePlayPause();
-        closeLoading();
+        if (self)
+            closeLoading();
         co_return;
     }
     co_await controller->saveLongAudioProgress();
     if (backend)
         co_await backend->pause();
-    if (!self)
+    if (!self || !controller)
         co_return;
     // The tapped song comes first; the songs before it follow at the end.
     const int a = queue.currentIndex.value_or(0);
@@ -165,24 +166,32 @@ QCoro::Task<> PlayActions::playNewQueue(PlayQueue queue)
 
 QCoro::Task<> PlayActions::playSongNow(QString songId)
 {
-    PlayerController *controller = &m_services.controller;
-    const std::optional<Song> song = m_services.library.loadSongById(songId);
+    QPointer<PlayActions> self(this);
+    QPointer<PlayerController> controller = &m_services.controller;
+    LocalLibraryQueries &library = m_services.library;
+    const std::optional<Song> song = library.loadSongById(songId);
     if (!song)
         co_return;
     if (!controller->queue()) {
-        playQueueWhenReady(PlayQueue({PlayableTrack::fromSong(*song)}, 0, {}, randomAlphanumeric(10), PlayMode::all));
+        playQueueWhenReady(PlayQueue({PlayableTrack::fromSong(*song)}, 0, {},
+                                     randomAlphanumeric(singleSongQueueIdLength), PlayMode::all));
         co_return;
     }
-    if (const auto p = controller->queue()->positionOf(songId))
+    if (const auto p = controller->queue()->positionOf(songId)) {
         co_await controller->removeFromQueue(*p);
+        if (!self || !controller)
+            co_return;
+    }
     if (!song->localInfo)
-        m_services.library.saveLocalSongInfo(LocalSongInfo(song->id));
+        library.saveLocalSongInfo(LocalSongInfo(song->id));
     const PlayQueue *queue = controller->queue();
     if (!queue)
         co_return;
     const int at = queue->currentIndex ? *queue->currentIndex + 1 : 1;
     controller->insertIntoQueue(at, PlayableTrack::fromSong(*song));
     co_await controller->playQueuedSong(songId);
+    if (!self || !controller)
+        co_return;
     if (PlayerBackend *backend = controller->activeBackend())
         co_await backend->play();
 }
@@ -194,22 +203,27 @@ QCoro::Task<> PlayActions::removeFromQueueAction(int position)
 
 QCoro::Task<> PlayActions::playFromQueuePanel(int position, PlayerBackend *backend, bool isCurrent)
 {
+    QPointer<PlayActions> self(this);
     QPointer<PlayerBackend> guard(backend);
-    if (!backend)
+    QPointer<PlayerController> controller = &m_services.controller;
+    if (!backend || !controller)
         co_return;
     if (isCurrent) {
         co_await backend->togglePlayPause();
         co_return;
     }
     co_await backend->pause();
-    co_await m_services.controller.jumpToIndex(position);
-    if (guard)
+    if (!self || !controller)
+        co_return;
+    co_await controller->jumpToIndex(position);
+    if (self && guard)
         co_await guard->play();
 }
 
 QCoro::Task<> PlayActions::playSongFromList(Song song)
 {
-    PlayerController *controller = &m_services.controller;
+    QPointer<PlayActions> self(this);
+    QPointer<PlayerController> controller = &m_services.controller;
     const PlayQueue *queue = controller->queue();
     if (queue && !queue->positionOf(song.id)) {
         if (!song.localInfo)
@@ -217,6 +231,8 @@ QCoro::Task<> PlayActions::playSongFromList(Song song)
         controller->insertIntoQueue(queue->currentIndex ? *queue->currentIndex + 1 : 1, PlayableTrack::fromSong(song));
     }
     co_await controller->playQueuedSong(song.id);
+    if (!self || !controller)
+        co_return;
     if (PlayerBackend *backend = controller->activeBackend())
         co_await backend->play();
 }

@@ -10,6 +10,7 @@
 #include <QCoroTask>
 #include <QObject>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -60,9 +61,14 @@ public:
         Required<void(const QString &text)> showToast;
     };
 
-    // The transcode wait: this many checks, 500 ms apart, then the stream is
-    // played as it is.
+    // The transcode wait: this many checks, transcodeCheckInterval apart,
+    // then the stream is played as it is.
     static constexpr int transcodeWaitTries = 30;
+    static constexpr std::chrono::milliseconds transcodeCheckInterval{500};
+    // A second queue within this window of the last one is dropped (double taps).
+    static constexpr std::chrono::milliseconds newQueueThrottle{500};
+    // Letters and digits in the id of a queue made for one song.
+    static constexpr int singleSongQueueIdLength = 10;
 
     explicit PlayActions(Services services, QObject *parent = nullptr);
 

@@ -2,15 +2,16 @@
 #include "server/ServerHelpers.h"
 
 #include "core/Clock.h"
+#include "core/EventBus.h"
 #include "core/Log.h"
 #include "core/db/LocalLibraryQueries.h"
+#include "core/library/LibraryEvents.h"
 #include "core/settings/SettingsStore.h"
 #include "server/ServerApi.h"
 
 #include <QFileInfo>
 #include <QImage>
-
-#include <exception>
+#include <QTimer>
 
 namespace lumora {
 
@@ -25,9 +26,12 @@ QList<QRgb> coverPaletteOf(const QImage &image)
 
 PlayerController::PlayerController(Services services, QObject *parent)
     : QObject(parent), m_services(std::move(services)),
-      m_cacheTrimDebouncer(m_services.clock, std::chrono::seconds(1), [this] { m_services.trimStreamingCache(); }),
-      m_queueSaveDebouncer(m_services.clock, std::chrono::seconds(1), [this] { saveQueueState(); })
+      m_cacheTrimDebouncer(m_services.clock, cacheTrimDebounce, [this] { m_services.trimStreamingCache(); }),
+      m_queueSaveDebouncer(m_services.clock, saveDebounce, [this] { saveQueueState(); })
 {
+    if (m_services.bus)
+        m_services.bus->subscribe<SongUpdatedEvent>(this,
+                                                    [this](const SongUpdatedEvent &e) { onSongUpdated(e.song); });
     connect(this, &PlayerController::currentTrackChanged, this, [this](const std::optional<PlayableTrack> &track) {
         PlayerEvent e;
         e.kind = PlayerEventKind::audioInfo;
@@ -38,6 +42,12 @@ PlayerController::PlayerController(Services services, QObject *parent)
 
 PlayerController::~PlayerController()
 {
+    // Quitting must not wait for the debouncer, nor lose the position of a
+    // song that plays: the engine goes with the backends below.
+    if (m_initialised && m_queue && (m_queueSaveDebouncer.pending() || (activeBackend() && activeBackend()->isPlaying()))) {
+        m_queueSaveDebouncer.cancel();
+        saveQueueState();
+    }
     // The backends refer to the controller: they go first.
     m_players.clear();
 }
@@ -180,62 +190,73 @@ void PlayerController::onBackendEvent(PlayerBackend *backend, const PlayerEvent 
     }
 }
 
+void PlayerController::fetchNextCoverAhead()
+{
+    if (!m_queue)
+        return;
+    if (const auto next = m_queue->nextItem(queueConditions())) {
+        // The next cover is fetched ahead; nobody waits for it.
+        CoverArtRequest request{ItemType::song, next->id, next->title, next->album, next->artist};
+        m_services.fetchCoverArt(request);
+    }
+}
+
 QCoro::Task<> PlayerController::playCurrentItem()
 {
     QPointer<PlayerController> self(this);
-    std::optional<PlayableTrack> current = currentTrack();
-    if (current) {
-        if (m_queue) {
-            if (const auto next = m_queue->nextItem(queueConditions())) {
-                // The next cover is fetched ahead; nobody waits for it.
-                CoverArtRequest request{ItemType::song, next->id, next->title, next->album, next->artist};
-                m_services.fetchCoverArt(request);
-            }
-        }
-        try {
-            const std::optional<Song> song = m_services.library.loadSongById(current->id);
-            if (!song) {
-                logError(QStringLiteral("数据库不存在此歌曲！id：%1， title：%2").arg(current->id, current->title));
-                co_return;
-            }
-            PlayableTrack fresh = PlayableTrack::fromSong(*song);
-            if (m_lastLoadedTrack) {
-                fresh.coverPalette = m_lastLoadedTrack->coverPalette;
-                fresh.coverImage = m_lastLoadedTrack->coverImage;
-                fresh.coverReference = m_lastLoadedTrack->coverReference;
-            }
-            m_queue->setCurrentItem(fresh);
-            postAudioInfo(fresh);
-
-            const QString id = song->id;
-            QCoro::Task<CoverArtResult> coverTask = m_services.fetchCoverArt(CoverArtRequest::forSong(*song));
-            QCoro::Task<> lyricTask = loadLyricsOfCurrentItem(*song, id);
-            const CoverArtResult cover = co_await std::move(coverTask);
-            co_await std::move(lyricTask);
-            if (!self)
-                co_return;
-            auto now = currentTrack();
-            if (now && now->id == id && cover.file && m_queue) {
-                const QImage image(*cover.file);
-                now->coverImage = image;
-                now->coverReference = *cover.file;
-                if (cover.url)
-                    now->coverAddress = *cover.url;
-                now->coverPalette = coverPaletteOf(image);
-                m_queue->setCurrentItem(*now);
-            }
-        } catch (const std::exception &error) {
-            if (!self)
-                co_return;
-            logError(QStringLiteral("获取歌曲信息失败：%1").arg(QString::fromUtf8(error.what())));
-        }
+    if (const std::optional<PlayableTrack> current = currentTrack()) {
+        fetchNextCoverAhead();
+        const Result<bool> loaded = co_await loadCurrentSong(*current);
+        if (!self)
+            co_return;
+        if (!loaded)
+            logError(QStringLiteral("获取歌曲信息失败：%1").arg(loaded.failure().describe()));
+        else if (!loaded.value())
+            co_return; // not in the library: the old track object stays, no audioInfo follows
     }
-    if (!self)
-        co_return;
     m_lastLoadedTrack = currentTrack();
     postAudioInfo(m_lastLoadedTrack);
     if (!m_services.settings.transformSettings().saveWhenStreaming)
         m_cacheTrimDebouncer.trigger();
+}
+
+QCoro::Task<Result<bool>> PlayerController::loadCurrentSong(PlayableTrack current)
+{
+    QPointer<PlayerController> self(this);
+    const std::optional<Song> song = m_services.library.loadSongById(current.id);
+    if (!song) {
+        logError(QStringLiteral("数据库不存在此歌曲！id：%1， title：%2").arg(current.id, current.title));
+        co_return false;
+    }
+    PlayableTrack fresh = PlayableTrack::fromSong(*song);
+    if (m_lastLoadedTrack) {
+        fresh.coverPalette = m_lastLoadedTrack->coverPalette;
+        fresh.coverImage = m_lastLoadedTrack->coverImage;
+        fresh.coverReference = m_lastLoadedTrack->coverReference;
+    }
+    m_queue->setCurrentItem(fresh);
+    postAudioInfo(fresh);
+
+    const QString id = song->id;
+    QCoro::Task<CoverArtResult> coverTask = m_services.fetchCoverArt(CoverArtRequest::forSong(*song));
+    QCoro::Task<> lyricTask = loadLyricsOfCurrentItem(*song, id);
+    const CoverArtResult cover = co_await std::move(coverTask);
+    co_await std::move(lyricTask);
+    if (!self)
+        co_return Failure::cancelled(QStringLiteral("the player is gone"));
+    auto now = currentTrack();
+    if (!now || now->id != id || !cover.file || !m_queue)
+        co_return true; // another song by now, or no cover: nothing to set
+    const QImage image(*cover.file);
+    if (image.isNull())
+        co_return Failure::io(QStringLiteral("封面无法读取：%1").arg(*cover.file));
+    now->coverImage = image;
+    now->coverReference = *cover.file;
+    if (cover.url)
+        now->coverAddress = *cover.url;
+    now->coverPalette = coverPaletteOf(image);
+    m_queue->setCurrentItem(*now);
+    co_return true;
 }
 
 QCoro::Task<> PlayerController::loadLyricsOfCurrentItem(Song song, QString id)
@@ -418,16 +439,18 @@ void PlayerController::applyLongAudioRule(const std::optional<PlayableTrack> &tr
     const PlayerSettings &settings = m_services.settings.playerSettings();
     if (!settings.saveLongAudioProgress)
         return;
-    if (!(qint64(settings.longAudioMinDuration) * 60 < track->durationSeconds))
+    using std::chrono::duration_cast;
+    using std::chrono::seconds;
+    if (!(std::chrono::minutes(settings.longAudioMinDuration) < seconds(track->durationSeconds)))
         return;
-    const qint64 p = positionMs / 1000;
-    if (p <= 10)
+    const qint64 p = duration_cast<seconds>(std::chrono::milliseconds(positionMs)).count();
+    if (p <= longAudioMinProgressSeconds)
         return;
     std::optional<LocalSongInfo> info = m_services.library.loadLocalSongInfo(track->id);
     if (!info)
         return;
     info->knownColumns |= LocalSongInfo::LastPlayProgress;
-    if (track->durationSeconds - p > 59) {
+    if (track->durationSeconds - p > longAudioNearlyDoneSeconds) {
         info->lastPlayProgress = p;
         logInfo(QStringLiteral("保存长音频播放进度：%1").arg(p));
     } else {
@@ -435,7 +458,9 @@ void PlayerController::applyLongAudioRule(const std::optional<PlayableTrack> &tr
         logInfo(QStringLiteral("丢弃长音频播放进度"));
     }
     m_services.library.saveLocalSongInfo(*info);
-    Q_EMIT libraryDataChanged();
+    // Posted: list pages reload later, never inside the position report.
+    if (m_services.bus)
+        m_services.bus->post(LibraryDataChangedEvent{});
 }
 
 void PlayerController::saveQueueState()
@@ -443,7 +468,7 @@ void PlayerController::saveQueueState()
     if (!m_queue)
         return;
     QStringList ids;
-    if (m_queue->items.size() <= 2000)
+    if (m_queue->items.size() <= maxSavedQueueTracks)
         for (const PlayableTrack &t : std::as_const(m_queue->items))
             ids.append(t.id);
     m_services.library.saveQueueOrder(ids);

@@ -39,6 +39,9 @@ public:
         Clock &clock;
         SettingsStore &settings;
         LocalLibraryQueries &library;
+        // The app event bus: song updates come in, library changes go out;
+        // none in tests that do not watch them.
+        EventBus *bus = nullptr;
         AppPaths paths;
         // The backend of the current server kind; none before a login.
         Required<ServerApi *()> currentApi;
@@ -62,7 +65,19 @@ public:
         OptionalHook<void()> initMediaControls = {};
     };
 
+    // The queue is saved only when it has at most this many tracks.
+    static constexpr int maxSavedQueueTracks = 2000;
+    // Queue save and streaming-cache trim wait this long after the last call.
+    static constexpr std::chrono::seconds saveDebounce{1};
+    static constexpr std::chrono::seconds cacheTrimDebounce{1};
+    // Long-audio progress: kept only past this many seconds, and dropped
+    // when no more than the second threshold is left of the track.
+    static constexpr qint64 longAudioMinProgressSeconds = 10;
+    static constexpr qint64 longAudioNearlyDoneSeconds = 59;
+
     explicit PlayerController(Services services, QObject *parent = nullptr);
+    // Saves the queue and the position at once when a queue plays (the app
+    // quits), so the next start resumes there.
     ~PlayerController() override;
 
     PlayQueue *queue() { return m_queue ? &*m_queue : nullptr; }
@@ -109,14 +124,16 @@ Q_SIGNALS:
     void event(const PlayerEvent &event);
     void queueItemsChanged(const QList<PlayableTrack> &items);        // queueItemsStream
     void currentTrackChanged(const std::optional<PlayableTrack> &track); // currentTrackStream
-    // The local data of a song changed (long-audio progress, saved lyrics).
-    void libraryDataChanged();
     // The current song starts again from its beginning without a new current
     // item (one-track repeat, a one-song repeating list).
     void currentSongRestarted();
 
 private:
     QCoro::Task<> skip(bool forward);
+    // Loads the current track's record, cover and lyrics: false when the song
+    // is not in the library (the load ends there), a failure when a step failed.
+    QCoro::Task<Result<bool>> loadCurrentSong(PlayableTrack current);
+    void fetchNextCoverAhead();
     QCoro::Task<> loadLyricsOfCurrentItem(Song song, QString id);
     void applyLongAudioRule(const std::optional<PlayableTrack> &track, qint64 positionMs);
     void postQueue();

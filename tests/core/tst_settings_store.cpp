@@ -192,7 +192,7 @@ private Q_SLOTS:
         QCOMPARE(r.serverConfig().loginInfo.value("token").toString(), u"tok-abc"_s);
         QVERIFY(r.lastPlaylist());
         QCOMPARE(*r.lastPlaylist(),
-                 (SavedPlayQueue{u"q1"_s, {1, 0}, std::nullopt, 1500, PlayMode::shuffle, PageInfo{}}));
+                 (SavedPlayQueue{u"q1"_s, {1, 0}, std::nullopt, 1500, PlayMode::shuffle, std::nullopt}));
         QCOMPARE(r.playerSettings(), player);
         QCOMPARE(r.gestureSettings(), gesture);
         QCOMPARE(r.customApiSettings(), api);

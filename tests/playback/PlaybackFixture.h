@@ -131,14 +131,14 @@ inline PlayerController::Services playerServices(PlaybackWorld &world, Clock &cl
                           std::move(currentApi));
 }
 
-// A local backend on mpv without audio output that fetches through `network`
+// A local backend on mpv without audio output that fetches through `http`
 // with the current API's headers; `made` receives it.
 inline std::function<std::unique_ptr<PlayerBackend>(PlayerController &)>
-silentMpvBackend(QNetworkAccessManager *network, std::function<ServerApi *()> api, LocalPlayerBackend **made)
+silentMpvBackend(HttpClient *http, std::function<ServerApi *()> api, LocalPlayerBackend **made)
 {
-    return [network, api, made](PlayerController &controller) {
+    return [http, api, made](PlayerController &controller) {
         LocalPlayerBackend::Services b;
-        b.network = network;
+        b.http = http;
         b.engineOptions = {{"ao", "null"}};
         b.requestHeaders = [api] { return api()->requestHeaders(); };
         auto backend = std::make_unique<LocalPlayerBackend>(controller, b);

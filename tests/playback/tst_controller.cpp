@@ -1,5 +1,7 @@
 // The player controller and the play actions over the real local store and
 // settings, with a backend that records what it is asked.
+#include "core/EventBus.h"
+#include "core/library/LibraryEvents.h"
 #include "PlaybackFixture.h"
 #include "core/Texts.h"
 #include "playback/PlayActions.h"
@@ -28,6 +30,7 @@ QList<Song> songs(int n, int seconds = 200)
 class ControllerTest : public QObject {
     Q_OBJECT
 
+    EventBus m_bus;
     std::unique_ptr<FakeClock> m_clock;
     std::unique_ptr<PlaybackWorld> m_world;
     std::unique_ptr<PlayerController> m_controller;
@@ -36,11 +39,13 @@ class ControllerTest : public QObject {
 
     PlayerController::Services services()
     {
-        return playerServices(*m_world, *m_clock, [this](PlayerController &) {
+        auto s = playerServices(*m_world, *m_clock, [this](PlayerController &) {
             auto b = std::make_unique<FakeBackend>();
             m_backend = b.get();
             return std::unique_ptr<PlayerBackend>(std::move(b));
         });
+        s.bus = &m_bus;
+        return s;
     }
     void start(PlayerController::Services s)
     {
@@ -126,15 +131,55 @@ private Q_SLOTS:
         QVERIFY(!m_log->contains(QStringLiteral("播放列表恢复完成")));
     }
 
-    void queueOver2000IsSavedWithoutSongs()
+    // A song fetched again elsewhere reaches the queue through the bus.
+    void songUpdatedEventRefreshesTheQueue()
     {
         start();
-        queueSongs(2001, 5, 100);
-        m_controller->saveQueueState();
-        QVERIFY(m_world->library->loadLastQueueSongs().isEmpty());
+        queueSongs(3, 1);
+        Song changed = songs(3)[2];
+        changed.title = QStringLiteral("New title");
+        m_bus.post(SongUpdatedEvent{changed});
+        QTRY_COMPARE(m_controller->queue()->items[2].title, QStringLiteral("New title"));
+    }
+
+    // Quitting while a song plays saves the queue and the position at once,
+    // without waiting for the debounce.
+    void quittingWhilePlayingSavesAtOnce()
+    {
+        start();
+        queueSongs(3, 1);
+        m_backend->playing = true;
+        m_backend->position = 42000;
+        m_controller->requestQueueSave();
+        m_controller.reset(); // before the debounce runs out
         m_world->settings.restart();
         start();
-        QVERIFY(!m_controller->queue());
+        QVERIFY(m_controller->queue());
+        QCOMPARE(*m_controller->queue()->currentIndex, 1);
+        QCOMPARE(m_controller->queue()->position, 42000);
+    }
+
+    // At most 2000 songs are saved with the queue; a longer queue is not.
+    void queueSavedUpTo2000Songs_data()
+    {
+        QTest::addColumn<int>("songs");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("2000") << 2000 << true;
+        QTest::newRow("2001") << 2001 << false;
+    }
+    void queueSavedUpTo2000Songs()
+    {
+        QFETCH(int, songs);
+        QFETCH(bool, saved);
+        start();
+        queueSongs(songs, 5, 100);
+        m_controller->saveQueueState();
+        QCOMPARE(m_world->library->loadLastQueueSongs().size(), saved ? songs : 0);
+        m_world->settings.restart();
+        start();
+        QCOMPARE(m_controller->queue() != nullptr, saved);
+        if (saved)
+            QCOMPARE(m_controller->queue()->items.size(), songs);
     }
 
     void skipNextAtTheEndStopsAtTheStart()
@@ -322,11 +367,18 @@ private Q_SLOTS:
         before.lastPlayProgress = 42;
         m_world->library->saveLocalSongInfo(before);
         m_backend->position = positionMs;
+        int changes = 0;
+        QObject listener;
+        m_bus.subscribe<LibraryDataChangedEvent>(&listener, [&](const LibraryDataChangedEvent &) { ++changes; });
         auto task = m_controller->skipToNext();
         const auto info = m_world->library->loadLocalSongInfo(QStringLiteral("s0"));
         QVERIFY(info);
         const qint64 expected = stored >= 0 ? stored : (enabled && duration > 420 && positionMs > 10999 ? -1 : 42);
         QCOMPARE(info->lastPlayProgress.value_or(-1), expected);
+        // A changed progress tells the list pages, later on the event loop.
+        QCOMPARE(changes, 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(changes, expected != 42 ? 1 : 0);
     }
 
     void coverAndLyricsOfTheLoadedSong()

@@ -60,6 +60,22 @@ private Q_SLOTS:
         QCOMPARE(engine.processingState(), PlayerProcessingState::idle);
     }
 
+    // mpv reports the idle state it starts in; when that report is read
+    // after the first load it must not end the playlist before it plays.
+    void startingIdleIsNoEndOfPlaylist()
+    {
+        MpvEngine engine(fast());
+        QThread::msleep(200); // mpv settles into idle; its report waits for the loop
+        QSignalSpy ended(&engine, &MpvEngine::endOfPlaylist);
+        QSignalSpy restarted(&engine, &MpvEngine::playbackRestarted);
+        engine.load({tone("long.wav", 440, 3.0)});
+        engine.play();
+        QVERIFY(restarted.wait(5000));
+        QVERIFY(ended.isEmpty());
+        QVERIFY(engine.isPlaying());
+        QCOMPARE(engine.currentIndex(), 0);
+    }
+
     void durationAndPosition()
     {
         MpvEngine engine(fast());

@@ -4,6 +4,7 @@
 #include "PlaybackFixture.h"
 #include "ToneFiles.h"
 #include "core/Texts.h"
+#include "server/http/HttpClient.h"
 #include "playback/LocalPlayerBackend.h"
 #include "playback/PlayActions.h"
 #include "playback/PlayerController.h"
@@ -31,6 +32,7 @@ class MprisTest : public QObject {
     std::unique_ptr<PlaybackWorld> m_world;
     std::unique_ptr<PlaybackFakeApi> m_api;
     std::unique_ptr<QNetworkAccessManager> m_nam;
+    std::unique_ptr<HttpClient> m_http;
     std::unique_ptr<MprisBridge> m_bridge;
     std::unique_ptr<PlayerController> m_controller;
     std::unique_ptr<MediaControlsHandler> m_handler;
@@ -77,7 +79,7 @@ class MprisTest : public QObject {
     {
         const auto api = [this] { return static_cast<ServerApi *>(m_api.get()); };
         auto s = playerServices(Clock::system(), settings(), *m_world->library, m_world->dir.paths(),
-                                silentMpvBackend(m_nam.get(), api, &m_backend), api);
+                                silentMpvBackend(m_http.get(), api, &m_backend), api);
         s.initMediaControls = [this] {
             m_handler = std::make_unique<MediaControlsHandler>(*m_controller, settings(),
                                                                [this](const QString &t) { m_windowTitle = t; });
@@ -131,6 +133,7 @@ private Q_SLOTS:
         m_api = std::make_unique<PlaybackFakeApi>();
         m_api->origin = QUrl(QStringLiteral("http://127.0.0.1:1/"));
         m_nam = std::make_unique<QNetworkAccessManager>();
+        m_http = std::make_unique<HttpClient>(m_nam.get());
         m_bridge = std::make_unique<MprisBridge>();
         const QString name = QStringLiteral("mpris-test-%1").arg(++m_connection);
         QDBusConnection bus = QDBusConnection::connectToBus(m_address, name);
@@ -148,6 +151,7 @@ private Q_SLOTS:
         m_backend = nullptr;
         m_bridge.reset();
         QDBusConnection::disconnectFromBus(QStringLiteral("mpris-test-%1").arg(m_connection));
+        m_http.reset();
         m_nam.reset();
         m_api.reset();
         m_world.reset();

@@ -11,6 +11,8 @@
 #include "support/FakeHttpServer.h"
 #include "support/LogCapture.h"
 
+#include "server/http/HttpClient.h"
+
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
@@ -26,6 +28,7 @@ class PlayerTest : public QObject {
     std::unique_ptr<FakeHttpServer> m_origin;
     std::unique_ptr<PlaybackFakeApi> m_api;
     std::unique_ptr<QNetworkAccessManager> m_nam;
+    std::unique_ptr<HttpClient> m_http;
     std::unique_ptr<PlayerController> m_controller;
     std::unique_ptr<PlayActions> m_actions;
     LocalPlayerBackend *m_backend = nullptr;
@@ -48,7 +51,7 @@ class PlayerTest : public QObject {
             [this, options](PlayerController &controller) {
                 LocalPlayerBackend::Services b;
                 b.clock = m_backendClock;
-                b.network = m_nam.get();
+                b.http = m_http.get();
                 b.engineOptions = options;
                 b.requestHeaders = [this] { return m_api->requestHeaders(); };
                 b.showToast = [this](const QString &t) { m_toasts << t; };
@@ -112,6 +115,7 @@ private Q_SLOTS:
         m_api = std::make_unique<PlaybackFakeApi>();
         m_api->origin = m_origin->baseUrl();
         m_nam = std::make_unique<QNetworkAccessManager>();
+        m_http = std::make_unique<HttpClient>(m_nam.get());
         m_toasts.clear();
         m_audio.clear();
         m_backendClock = nullptr;
@@ -121,6 +125,7 @@ private Q_SLOTS:
         m_actions.reset();
         m_controller.reset();
         m_backend = nullptr;
+        m_http.reset();
         m_nam.reset();
         m_api.reset();
         m_origin.reset();
@@ -268,6 +273,9 @@ private Q_SLOTS:
         for (int i = 0; i < 4; ++i) {
             m_backend->handleEngineError(QStringLiteral("boom"));
             clock.advance(std::chrono::milliseconds(gapMs));
+            // Three errors are borne: nothing is given up before the fourth.
+            if (i < 3)
+                QVERIFY(!m_log->contains(QStringLiteral("重试失败，停止播放")));
         }
         QTest::qWait(50);
         QCOMPARE(!m_backend->isPlaying(), pauses);

@@ -13,12 +13,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QNetworkAccessManager>
+#include "server/http/HttpClient.h"
+#include "server/http/SecretMask.h"
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
 #include <memory>
+#include <vector>
 
 using namespace lumora;
 using namespace lumora::test;
@@ -47,7 +50,7 @@ class ProxyTest : public QObject {
 private:
     std::unique_ptr<TempAppDir> m_dir;
     std::unique_ptr<FakeHttpServer> m_origin;
-    std::unique_ptr<QNetworkAccessManager> m_nam;
+    std::unique_ptr<HttpClient> m_http;
     std::unique_ptr<AudioProxyServer> m_proxy;
     QByteArray m_audio;
 
@@ -114,8 +117,8 @@ private Q_SLOTS:
         m_dir = std::make_unique<TempAppDir>();
         m_origin = std::make_unique<FakeHttpServer>();
         QVERIFY(m_origin->listen());
-        m_nam = std::make_unique<QNetworkAccessManager>();
-        m_proxy = std::make_unique<AudioProxyServer>(*m_nam);
+        m_http = std::make_unique<HttpClient>();
+        m_proxy = std::make_unique<AudioProxyServer>(*m_http);
         m_origin->route(QStringLiteral("/rest/stream"), [this](const FakeRequest &r) {
             FakeResponse resp = FakeResponse::ranged(r, m_audio, "audio/flac");
             resp.chunkSize = 32 * 1024;
@@ -127,7 +130,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_proxy.reset();
-        m_nam.reset();
+        m_http.reset();
         m_origin.reset();
         m_dir.reset();
     }
@@ -232,6 +235,10 @@ private Q_SLOTS:
         QTest::newRow("start past the end") << QByteArray("bytes=4000-5000") << 416 << 0LL << 0LL;
         QTest::newRow("capital unit reads as none") << QByteArray("Bytes=0-5") << 200 << 0LL << L;
         QTest::newRow("suffix range reads as none") << QByteArray("bytes=-5") << 200 << 0LL << L;
+        // Ends up to and past what a 64-bit offset holds end at the body's end.
+        QTest::newRow("largest end") << QByteArray("bytes=0-9223372036854775807") << 206 << 0LL << L;
+        QTest::newRow("largest end from 100") << QByteArray("bytes=100-9223372036854775807") << 206 << 100LL << L;
+        QTest::newRow("end past 64 bits") << QByteArray("bytes=5-99999999999999999999") << 206 << 5LL << L;
     }
     void cachedAnswers()
     {
@@ -360,6 +367,206 @@ private Q_SLOTS:
         QVERIFY(answer.body == m_audio.mid(20000));
         QCOMPARE(wholeFileRequests(), 1);
         QCOMPARE(m_origin->requests().size(), 1);
+    }
+
+    // A live download answers an end past every offset with the bytes it has
+    // and will have: the body's length, never a negative or 2^63 count.
+    void hugeRangeOfALiveDownloadIsClamped_data()
+    {
+        QTest::addColumn<QByteArray>("range");
+        QTest::addColumn<qint64>("from");
+        QTest::newRow("from 0") << QByteArray("bytes=0-9223372036854775807") << 0LL;
+        QTest::newRow("from 100") << QByteArray("bytes=100-9223372036854775807") << 100LL;
+    }
+    void hugeRangeOfALiveDownloadIsClamped()
+    {
+        QFETCH(QByteArray, range);
+        QFETCH(qint64, from);
+        CachingAudioSource *source = makeSource();
+        const RawAnswer answer = rawRequest(source->proxyUrl(), "GET", range);
+        QCOMPARE(answer.status, 206);
+        const qint64 size = m_audio.size();
+        QCOMPARE(answer.header("content-length"), QByteArray::number(size - from));
+        QCOMPARE(answer.header("content-range"), "bytes " + QByteArray::number(from) + "-"
+                                                     + QByteArray::number(size - 1) + "/" + QByteArray::number(size));
+        QVERIFY(answer.body == m_audio.mid(from));
+    }
+
+    void clampToLength_data()
+    {
+        QTest::addColumn<qint64>("start");
+        QTest::addColumn<qint64>("end"); // exclusive, -1: none
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<qint64>("clampedEnd"); // -1: no span
+        const qint64 top = std::numeric_limits<qint64>::max();
+        QTest::newRow("inside") << 10LL << 20LL << 100LL << 20LL;
+        QTest::newRow("open") << 10LL << -1LL << 100LL << 100LL;
+        QTest::newRow("largest end") << 100LL << top << 1000LL << 1000LL;
+        QTest::newRow("start at the length") << 100LL << -1LL << 100LL << -1LL;
+        QTest::newRow("negative start") << -1LL << 5LL << 100LL << -1LL;
+        QTest::newRow("empty body") << 0LL << -1LL << 0LL << -1LL;
+    }
+    void clampToLength()
+    {
+        QFETCH(qint64, start);
+        QFETCH(qint64, end);
+        QFETCH(qint64, length);
+        QFETCH(qint64, clampedEnd);
+        const auto span = lumora::clampToLength(start, end < 0 ? std::nullopt : std::optional<qint64>(end), length);
+        QCOMPARE(span.has_value(), clampedEnd >= 0);
+        if (span) {
+            QCOMPARE(span->start, start);
+            QCOMPARE(span->end, clampedEnd);
+        }
+        // An answer's range never claims more than the 64-bit offsets hold.
+        QVERIFY(!HttpByteRange::of(1, std::numeric_limits<qint64>::max(), std::nullopt));
+        QVERIFY(!HttpByteRange::of(10, 5, 12LL));
+        QCOMPARE(HttpByteRange::of(10, 5, 15LL)->end, 14);
+    }
+
+    // Request heads with bare LF line ends are answered like CR LF ones.
+    void bareLineFeedHeadIsAnswered()
+    {
+        CachingAudioSource *source = makeSource();
+        const QUrl url = source->proxyUrl();
+        QTcpSocket socket;
+        socket.connectToHost(url.host(), quint16(url.port()));
+        QVERIFY(socket.waitForConnected(2000));
+        socket.write("GET " + url.path().toLatin1() + " HTTP/1.1\nHost: 127.0.0.1\nRange: bytes=0-9\n\n");
+        QByteArray data;
+        connect(&socket, &QTcpSocket::readyRead, this, [&] { data += socket.readAll(); });
+        QVERIFY(QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 10000));
+        data += socket.readAll();
+        QVERIFY2(data.startsWith("HTTP/1.1 206"), data.left(100).constData());
+        QVERIFY(data.endsWith(m_audio.left(10)));
+    }
+
+    // A client that sends no whole head, or takes no byte of its answer, is
+    // dropped after its time; one past the cap waits until another closes.
+    void idleClientsAreDropped_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<bool>("request"); // a whole request for a large file
+        QTest::newRow("nothing sent") << QByteArray() << false;
+        QTest::newRow("half a head") << QByteArray("GET /id/x HTTP/1.1\r\nHo") << false;
+        QTest::newRow("answer never read") << QByteArray() << true;
+    }
+    void idleClientsAreDropped()
+    {
+        QFETCH(QByteArray, sent);
+        QFETCH(bool, request);
+        AudioProxyServer::Limits limits;
+        limits.headTimeout = std::chrono::milliseconds(300);
+        limits.idleTimeout = std::chrono::milliseconds(300);
+        m_proxy->setLimits(limits);
+        QUrl url;
+        if (request) {
+            // Larger than what the loopback's socket buffers take in.
+            QDir().mkpath(m_dir->paths().audioCacheFolder);
+            QFile f(cachePath());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const QByteArray block(1024 * 1024, 'a');
+            for (int i = 0; i < 64; ++i)
+                f.write(block);
+            f.close();
+        }
+        CachingAudioSource *source = makeSource();
+        url = source->proxyUrl();
+        if (request)
+            sent = "GET " + url.path().toLatin1() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        QTcpSocket socket;
+        socket.setReadBufferSize(64 * 1024); // and then reads no more
+        socket.connectToHost(url.host(), quint16(url.port()));
+        QVERIFY(socket.waitForConnected(2000));
+        socket.write(sent);
+        QVERIFY(QTest::qWaitFor([&] { return m_proxy->openConnections() == 1; }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return m_proxy->openConnections() == 0; }, 5000));
+    }
+
+    void connectionsPastTheCapWait()
+    {
+        AudioProxyServer::Limits limits;
+        limits.maxConnections = 2;
+        m_proxy->setLimits(limits);
+        CachingAudioSource *source = makeSource();
+        const QUrl url = source->proxyUrl();
+        std::vector<std::unique_ptr<QTcpSocket>> idle;
+        for (int i = 0; i < 2; ++i) {
+            idle.push_back(std::make_unique<QTcpSocket>());
+            idle.back()->connectToHost(url.host(), quint16(url.port()));
+            QVERIFY(idle.back()->waitForConnected(2000));
+        }
+        QVERIFY(QTest::qWaitFor([&] { return m_proxy->openConnections() == 2; }, 2000));
+        QTcpSocket third;
+        QByteArray data;
+        connect(&third, &QTcpSocket::readyRead, this, [&] { data += third.readAll(); });
+        third.connectToHost(url.host(), quint16(url.port()));
+        QVERIFY(third.waitForConnected(2000));
+        third.write("GET " + url.path().toLatin1() + " HTTP/1.1\r\nRange: bytes=0-9\r\n\r\n");
+        QTest::qWait(300);
+        QVERIFY(data.isEmpty());
+        QCOMPARE(m_proxy->openConnections(), 2);
+        idle.front()->abort();
+        QVERIFY(QTest::qWaitFor([&] { return third.state() == QAbstractSocket::UnconnectedState; }, 10000));
+        data += third.readAll();
+        QVERIFY2(data.startsWith("HTTP/1.1 206"), data.left(100).constData());
+    }
+
+    // Downloads and ranged origin requests are the shared client's: its
+    // interceptors see each request and may turn it down.
+    void originRequestsPassTheClientsInterceptors()
+    {
+        struct Recorder : HttpInterceptor {
+            QStringList seen;
+            bool refuse = false;
+            Status onRequest(HttpRequest &request) override
+            {
+                seen << request.path;
+                request.headers.set("x-intercepted", "yes");
+                if (refuse)
+                    return Failure::other(QStringLiteral("refused by the interceptor"));
+                return {};
+            }
+        };
+        auto recorder = std::make_shared<Recorder>();
+        m_http->addInterceptor(recorder);
+        CachingAudioSource *source = makeSource();
+        const RawAnswer answer = rawRequest(source->proxyUrl());
+        QVERIFY(answer.body == m_audio);
+        QCOMPARE(recorder->seen.size(), 1);
+        QCOMPARE(m_origin->requests().first().header("x-intercepted"), QByteArray("yes"));
+
+        recorder->refuse = true;
+        QSignalSpy failed(m_proxy.get(), &AudioProxyServer::downloadFailed);
+        CachingAudioSource *other = makeSource(originUrl(), cachePath(QStringLiteral("song-2.flac")),
+                                               headersFor(originUrl()));
+        const RawAnswer refused = rawRequest(other->proxyUrl());
+        QVERIFY(refused.status >= 500);
+        QCOMPARE(m_origin->requests().size(), 1); // nothing more reached the origin
+        QVERIFY(!failed.isEmpty());
+    }
+
+    // The client's receive time-out rule holds for downloads too (here made
+    // short by an interceptor): an origin that falls silent mid-body fails
+    // the download as a time-out.
+    void silentOriginTimesOutByTheClientsRule()
+    {
+        struct Shorten : HttpInterceptor {
+            Status onRequest(HttpRequest &request) override
+            {
+                request.receiveTimeout = std::chrono::milliseconds(300);
+                return {};
+            }
+        };
+        m_http->addInterceptor(std::make_shared<Shorten>());
+        routeStreamWithoutLength(16 * 1024, 3000);
+        QSignalSpy failed(m_proxy.get(), &AudioProxyServer::downloadFailed);
+        CachingAudioSource *source = makeSource();
+        auto answer = source->request(std::nullopt, std::nullopt);
+        QVERIFY(failed.wait(5000));
+        QCOMPARE(failed.first().at(1).value<Failure>().kind, FailureKind::Timeout);
+        QVERIFY(QTest::qWaitFor([&] { return answer.isReady(); }, 2000));
+        QVERIFY(!QFile::exists(cachePath()));
     }
 
     // A connection cut mid-body leaves neither a partial nor a cache file,
@@ -609,11 +816,16 @@ private Q_SLOTS:
         QCOMPARE(rawRequest(url).status, 404);
     }
 
+    // The download's log line goes through the shared masking.
     void logUrlHasNoCredentials()
     {
-        const QUrl url(QStringLiteral("https://user:pw@music.example/rest/stream.view?u=a&t=b&s=c&id=1"));
-        const QString text = urlForLog(url);
-        QCOMPARE(text, QStringLiteral("https://music.example/rest/stream.view"));
+        const QUrl url(QStringLiteral("https://user:pw@music.example/rest/stream.view?u=alice&t=tok3n&s=s4lt&id=1"));
+        const QString text = maskedUrl(url);
+        QVERIFY(!text.contains(QStringLiteral("pw")));
+        QVERIFY(!text.contains(QStringLiteral("alice")));
+        QVERIFY(!text.contains(QStringLiteral("tok3n")));
+        QVERIFY(!text.contains(QStringLiteral("s4lt")));
+        QVERIFY(text.contains(QStringLiteral("id=1")));
     }
 };
 

@@ -279,11 +279,19 @@ private Q_SLOTS:
         QCOMPARE(q.currentIndex, std::nullopt);
     }
 
+    void savedForm_data()
+    {
+        QTest::addColumn<bool>("withPage");
+        QTest::newRow("page info") << true;
+        QTest::newRow("no page info") << false;
+    }
     void savedForm()
     {
+        QFETCH(bool, withPage);
         PlayQueue q = queueOf(4, 2, PlayMode::one);
         q.position = 1500;
-        q.pageInfo = PageInfo{"album", "T", "S", "a1"};
+        if (withPage)
+            q.pageInfo = PageInfo{"album", "T", "S", "a1"};
         const SavedPlayQueue saved = q.toSaved();
         const QJsonObject json = QJsonDocument::fromJson(saved.toJson().toText()).object();
         QCOMPARE(json.value("id").toString(), QStringLiteral("q"));
@@ -293,6 +301,7 @@ private Q_SLOTS:
         QCOMPARE(json.value("effectiveIndices").toArray().size(), 4);
         const auto back = playQueueFromJson(json);
         QVERIFY(back.ok());
+        QCOMPARE(back.value(), saved);
         const PlayQueue restored = PlayQueue::fromSaved(back.value());
         QVERIFY(restored.items.isEmpty());
         QCOMPARE(restored.effectiveIndices, q.effectiveIndices);

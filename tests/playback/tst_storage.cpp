@@ -120,6 +120,12 @@ private Q_SLOTS:
         QTRY_COMPARE(changed.count(), 4); // and it keeps going
         QCoreApplication::processEvents();
         QCOMPARE(changed.count(), 4);
+
+        // The pending re-measure ends with the manager: no wait is left
+        // suspended (a coroutine that is never freed) once it is gone.
+        QCOMPARE(m_clock->pendingTimers() + m_clock->sleepers(), 1);
+        m_storage.reset();
+        QCOMPARE(m_clock->pendingTimers() + m_clock->sleepers(), 0);
     }
 
     void noAudioFolderMeasuresAndDeletesNothing()

@@ -12,6 +12,8 @@
 
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include "server/http/HttpClient.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QSignalSpy>
@@ -26,6 +28,7 @@ class SupysonicPlaybackTest : public QObject {
     std::unique_ptr<LogCapture> m_log;
     std::unique_ptr<SupysonicServer> m_server;
     std::unique_ptr<QNetworkAccessManager> m_nam;
+    std::unique_ptr<HttpClient> m_http;
     std::unique_ptr<SubsonicApi> m_api;
     QList<Song> m_songs;
 
@@ -50,6 +53,7 @@ private Q_SLOTS:
         m_server->setTracks({flac});
         QVERIFY2(m_server->start(), qPrintable(m_server->errorText()));
         m_nam = std::make_unique<QNetworkAccessManager>();
+        m_http = std::make_unique<HttpClient>(m_nam.get());
         ServerApiContext context;
         context.network = m_nam.get();
         context.loadLoginInfo = [] { return QVariantMap(); };
@@ -65,6 +69,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         m_api.reset();
+        m_http.reset();
         m_nam.reset();
         m_server.reset();
         m_log.reset();
@@ -76,7 +81,7 @@ private Q_SLOTS:
         world.addSongs(m_songs);
         LocalPlayerBackend *backend = nullptr;
         const auto api = [this] { return static_cast<ServerApi *>(m_api.get()); };
-        auto s = playerServices(world, Clock::system(), silentMpvBackend(m_nam.get(), api, &backend), api);
+        auto s = playerServices(world, Clock::system(), silentMpvBackend(m_http.get(), api, &backend), api);
         PlayerController controller(s);
         auto restore = controller.restorePlayerAtStart();
         PlayActions actions(playActionServices(world, Clock::system(), controller));

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <map>
+
 namespace lumora::test {
 
 // A clock that only moves when told. Sleepers resume, in deadline order, as
@@ -16,6 +18,8 @@ public:
     QDateTime now() const override { return m_now; }
     QCoro::Task<> sleep(std::chrono::milliseconds duration) override;
     void callAfter(std::chrono::milliseconds duration, QObject *context, std::function<void()> fn) override;
+    std::unique_ptr<ClockTimer> startTimer(std::chrono::milliseconds duration, std::function<void()> action) override;
+    int pendingTimers() const { return int(m_timers.size()); }
 
     // Moves time forward in steps so every sleeper wakes at its own deadline.
     void advance(std::chrono::milliseconds duration);
@@ -29,6 +33,13 @@ private:
     QDateTime m_now;
     int m_sleepers = 0;
     QList<qint64> m_deadlines;
+    struct Scheduled {
+        qint64 deadline;
+        std::function<void()> action;
+    };
+    std::map<quint64, Scheduled> m_timers;
+    quint64 m_nextTimer = 0;
+    void runDueTimers();
 };
 
 } // namespace lumora::test

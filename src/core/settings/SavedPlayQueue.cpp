@@ -21,7 +21,10 @@ Result<SavedPlayQueue> SavedPlayQueue::fromJson(const QJsonObject &json)
     }
     q.position = f.requiredInteger64(u"position"_s);
     q.playMode = f.enumeration(u"playMode"_s, PlayMode::shuffle);
-    q.pageInfo = PageInfo::fromJson(f.optionalObject(u"pageInfo"_s).value_or(QJsonObject{}));
+    // null is what toJson writes for a queue without page info: it reads back
+    // as none, so a saved queue round-trips equal.
+    if (!(json.contains(u"pageInfo"_s) && json.value(u"pageInfo"_s).isNull()))
+        q.pageInfo = PageInfo::fromJson(f.optionalObject(u"pageInfo"_s).value_or(QJsonObject{}));
     if (!f.ok())
         return f.failure();
     return q;

@@ -26,7 +26,7 @@ struct SavedPlayQueue {
     std::optional<PageInfo> pageInfo;
 
     // "id" and "position" are required; a missing "playMode" reads
-    // `shuffle`, a missing "pageInfo" an empty PageInfo.
+    // `shuffle`, a missing "pageInfo" an empty PageInfo and a null one none.
     static Result<SavedPlayQueue> fromJson(const QJsonObject &json);
     OrderedJson toJson() const;
     bool operator==(const SavedPlayQueue &) const = default;

@@ -3,10 +3,11 @@
 #include "core/Log.h"
 #include "playback/cache/NonAudioReply.h"
 
+#include "server/http/HttpStream.h"
+#include "server/http/SecretMask.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QSaveFile>
 
 namespace lumora {
@@ -25,9 +26,8 @@ bool writeTextFile(const QString &path, const QByteArray &text)
 }
 } // namespace
 
-AudioDownload::AudioDownload(QNetworkAccessManager &nam, QUrl origin, HeaderList headers, QString cachePath,
-                             QObject *parent)
-    : QObject(parent), m_nam(nam), m_origin(std::move(origin)), m_headers(std::move(headers)),
+AudioDownload::AudioDownload(HttpClient &http, QUrl origin, HeaderList headers, QString cachePath, QObject *parent)
+    : QObject(parent), m_http(http), m_origin(std::move(origin)), m_headers(std::move(headers)),
       m_cachePath(std::move(cachePath)), m_part(m_cachePath + QStringLiteral(".part"))
 {
 }
@@ -39,14 +39,14 @@ AudioDownload::~AudioDownload()
 
 void AudioDownload::start()
 {
-    logDetail(QStringLiteral("开始缓存音频：%1").arg(urlForLog(m_origin)));
-    m_reply = openOriginRequest(m_nam, m_origin, m_headers);
-    m_reply->setParent(this);
+    logDetail(QStringLiteral("开始缓存音频：%1").arg(maskedUrl(m_origin)));
+    m_stream = openOriginRequest(m_http, m_origin, m_headers, this);
     // A bounded read buffer: a fast origin then waits for the disk instead
     // of piling the song up in memory.
-    m_reply->setReadBufferSize(kReadBuffer);
-    connect(m_reply, &QNetworkReply::readyRead, this, &AudioDownload::onReadyRead);
-    connect(m_reply, &QNetworkReply::finished, this, &AudioDownload::onFinished);
+    m_stream->setReadBufferSize(kReadBuffer);
+    connect(m_stream, &HttpStream::opened, this, &AudioDownload::onOpened);
+    connect(m_stream, &HttpStream::readyRead, this, &AudioDownload::onReadyRead);
+    connect(m_stream, &HttpStream::finished, this, &AudioDownload::onFinished);
 }
 
 void AudioDownload::stop()
@@ -61,21 +61,13 @@ void AudioDownload::stop()
 
 void AudioDownload::closeReply()
 {
-    if (!m_reply)
+    if (!m_stream)
         return;
-    QNetworkReply *reply = m_reply;
-    m_reply = nullptr;
-    reply->disconnect(this);
-    // Aborted from the next turn: a reply must not be aborted inside its own
-    // error signal.
-    QMetaObject::invokeMethod(
-        reply,
-        [reply] {
-            if (!reply->isFinished())
-                reply->abort();
-            reply->deleteLater();
-        },
-        Qt::QueuedConnection);
+    HttpStream *stream = m_stream;
+    m_stream = nullptr;
+    stream->disconnect(this);
+    // Deleted from the next turn: we may be inside one of its signals.
+    stream->deleteLater();
 }
 
 void AudioDownload::setState(State state)
@@ -95,7 +87,7 @@ void AudioDownload::fail(Failure failure)
         m_part.close();
     QFile::remove(partPath());
     m_failure = std::move(failure);
-    logDetail(QStringLiteral("音频缓存失败：%1，%2").arg(urlForLog(m_origin), m_failure.describe()));
+    logDetail(QStringLiteral("音频缓存失败：%1，%2").arg(maskedUrl(m_origin), m_failure.describe()));
     setState(State::Failed);
 }
 
@@ -104,21 +96,20 @@ void AudioDownload::fail(Failure failure)
 bool AudioDownload::acceptHead()
 {
     m_headSeen = true;
-    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const int status = m_stream->status();
     if (status != 200) {
         fail(Failure::httpStatus(status, QStringLiteral("HTTP Status Error: %1").arg(status)));
         return false;
     }
-    const QByteArray replyType = m_reply->rawHeader("content-type");
-    if (NonAudioReply::looksLikeNonAudio(replyType, m_reply->peek(64))) {
+    const QByteArray replyType = m_stream->header("content-type").value_or(QByteArray());
+    if (NonAudioReply::looksLikeNonAudio(replyType, m_stream->peek(64))) {
         m_rejected = true;
         m_rejectedType = replyType;
         return true; // collect the body for the server's message
     }
 
-    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid()) {
-        m_sourceLength = length.toLongLong();
+    if (const auto length = m_stream->contentLength()) {
+        m_sourceLength = *length;
         m_originSentLength = true;
     } else if (const auto given = headerValue(m_headers, kContentLengthHeader)) {
         const QByteArray url = headerValue(m_headers, kRequestUrlHeader).value_or(QByteArray());
@@ -157,18 +148,30 @@ bool AudioDownload::acceptHead()
     return true;
 }
 
+// The head of the answer: a status other than 200 or a body that is no
+// audio ends the download before anything is written. The first bytes may
+// not have come with the head: the audio check then waits for them.
+void AudioDownload::onOpened()
+{
+    if (!m_stream || m_headSeen || m_stream->failure())
+        return;
+    if (m_stream->status() == 200 && m_stream->bytesAvailable() == 0 && !m_stream->isFinished())
+        return;
+    acceptHead();
+}
+
 void AudioDownload::onReadyRead()
 {
-    if (!m_reply)
+    if (!m_stream)
         return;
     if (!m_headSeen && !acceptHead())
         return;
     if (m_rejected) {
-        m_rejectedBody += m_reply->read(std::max<qint64>(0, kMaxRejectedBody - m_rejectedBody.size()));
-        m_reply->readAll(); // the rest says nothing more
+        m_rejectedBody += m_stream->read(std::max<qint64>(0, kMaxRejectedBody - m_rejectedBody.size()));
+        m_stream->readAll(); // the rest says nothing more
         return;
     }
-    const QByteArray chunk = m_reply->readAll();
+    const QByteArray chunk = m_stream->readAll();
     if (chunk.isEmpty())
         return;
     if (m_part.write(chunk) != chunk.size() || !m_part.flush()) {
@@ -188,17 +191,10 @@ void AudioDownload::onReadyRead()
 
 void AudioDownload::onFinished()
 {
-    if (!m_reply)
+    if (!m_stream)
         return;
-    if (m_reply->error() != QNetworkReply::NoError) {
-        const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (!m_headSeen && status != 0 && status != 200) {
-            fail(Failure::httpStatus(status, QStringLiteral("HTTP Status Error: %1").arg(status)));
-            return;
-        }
-        fail(m_reply->error() == QNetworkReply::TimeoutError || m_reply->error() == QNetworkReply::OperationCanceledError
-                 ? Failure::timeout(m_reply->errorString())
-                 : Failure::network(m_reply->errorString()));
+    if (const auto failure = m_stream->failure()) {
+        fail(*failure);
         return;
     }
     if (!m_headSeen && !acceptHead())
@@ -207,7 +203,7 @@ void AudioDownload::onFinished()
     if (m_state == State::Failed)
         return;
     if (m_rejected) {
-        m_rejectedBody += m_reply->read(std::max<qint64>(0, kMaxRejectedBody - m_rejectedBody.size()));
+        m_rejectedBody += m_stream->read(std::max<qint64>(0, kMaxRejectedBody - m_rejectedBody.size()));
         QString message = NonAudioReply::serverMessage(m_rejectedType, m_rejectedBody);
         if (message.isEmpty())
             message = QStringLiteral("the server sent no audio");

@@ -10,10 +10,10 @@
 
 #include <optional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 namespace lumora {
+
+class HttpClient;
+class HttpStream;
 
 // The one whole-file download of a cache file. Its bytes go into the partial
 // file (cache path + ".part"), which becomes the cache file only when every
@@ -30,8 +30,7 @@ public:
         Failed,     // partial file deleted; failure() tells why
     };
 
-    AudioDownload(QNetworkAccessManager &nam, QUrl origin, HeaderList headers, QString cachePath,
-                  QObject *parent = nullptr);
+    AudioDownload(HttpClient &http, QUrl origin, HeaderList headers, QString cachePath, QObject *parent = nullptr);
     ~AudioDownload() override;
 
     void start();
@@ -58,6 +57,7 @@ Q_SIGNALS:
     void downloadProgress(double fraction);
 
 private:
+    void onOpened();
     void onReadyRead();
     void onFinished();
     bool acceptHead();
@@ -65,11 +65,11 @@ private:
     void setState(State state);
     void closeReply();
 
-    QNetworkAccessManager &m_nam;
+    HttpClient &m_http;
     QUrl m_origin;
     HeaderList m_headers;
     QString m_cachePath;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<HttpStream> m_stream;
     QFile m_part;
     State m_state = State::Connecting;
     qint64 m_progress = 0;

@@ -6,14 +6,17 @@
 #include "playback/cache/ProxyConnection.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 #include <QTcpSocket>
 
 namespace lumora {
 
-AudioProxyServer::AudioProxyServer(QNetworkAccessManager &network, QObject *parent)
-    : QObject(parent), m_network(network)
+AudioProxyServer::AudioProxyServer(HttpClient &http, QObject *parent) : QObject(parent), m_http(http)
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &AudioProxyServer::onNewConnection);
+    // Connections past the cap stay in the system's queue, not in ours.
+    m_server.setMaxPendingConnections(1);
+    connect(&m_server, &QTcpServer::newConnection, this, &AudioProxyServer::acceptConnections);
     connect(&m_server, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
         logError(QStringLiteral("音频代理服务异常：%1").arg(m_server.errorString()));
         m_server.close(); // the next prepare binds a new server
@@ -25,9 +28,15 @@ AudioProxyServer::~AudioProxyServer()
     for (const auto &c : std::as_const(m_connections))
         if (c)
             c->abort();
-    for (const auto &d : std::as_const(m_downloads))
-        if (d)
-            d->stop();
+    for (const auto &d : std::as_const(m_downloads)) {
+        if (!d)
+            continue;
+        d->stop();
+        // A request that waits for the download hears of the stop on the
+        // next turn: the download must still be there then.
+        d->setParent(nullptr);
+        d->deleteLater();
+    }
 }
 
 bool AudioProxyServer::ensureStarted()
@@ -93,7 +102,7 @@ AudioDownload *AudioProxyServer::startDownload(const QString &cachePath, const Q
     if (AudioDownload *running = runningDownload(cachePath))
         return running;
     const QString key = QFileInfo(cachePath).absoluteFilePath();
-    auto *download = new AudioDownload(m_network, origin, headers, cachePath, this);
+    auto *download = new AudioDownload(m_http, origin, headers, cachePath, this);
     m_downloads.insert(key, download);
     connect(download, &AudioDownload::stateChanged, this, [this, download] {
         if (download->state() == AudioDownload::State::Failed
@@ -104,12 +113,30 @@ AudioDownload *AudioProxyServer::startDownload(const QString &cachePath, const Q
     return download;
 }
 
-void AudioProxyServer::onNewConnection()
+int AudioProxyServer::openConnections() const
 {
-    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-        auto *connection = new ProxyConnection(socket, *this);
-        m_connections.removeIf([](const QPointer<ProxyConnection> &c) { return c.isNull(); });
+    return int(std::count_if(m_connections.begin(), m_connections.end(),
+                             [](const QPointer<ProxyConnection> &c) { return !c.isNull(); }));
+}
+
+void AudioProxyServer::acceptConnections()
+{
+    m_connections.removeIf([](const QPointer<ProxyConnection> &c) { return c.isNull(); });
+    while (m_connections.size() < m_limits.maxConnections && m_server.hasPendingConnections()) {
+        QTcpSocket *socket = m_server.nextPendingConnection();
+        auto *connection = new ProxyConnection(socket, *this, m_limits.headTimeout, m_limits.idleTimeout);
         m_connections.append(connection);
+        // A closed connection makes room for one that waits.
+        connect(connection, &QObject::destroyed, this, &AudioProxyServer::acceptConnections, Qt::QueuedConnection);
+    }
+    if (m_connections.size() >= m_limits.maxConnections) {
+        if (!m_capLogged)
+            logDetail(QStringLiteral("音频代理连接数已达上限：%1").arg(m_limits.maxConnections));
+        m_capLogged = true;
+        m_server.pauseAccepting();
+    } else {
+        m_capLogged = false;
+        m_server.resumeAccepting();
     }
 }
 

@@ -8,11 +8,12 @@
 #include <QPointer>
 #include <QTcpServer>
 
-class QNetworkAccessManager;
+#include <chrono>
 
 namespace lumora {
 
 class AudioDownload;
+class HttpClient;
 class CachingAudioSource;
 class ProxyConnection;
 struct ProxyRequestHead;
@@ -24,8 +25,22 @@ struct ProxyRequestHead;
 class AudioProxyServer : public QObject {
     Q_OBJECT
 public:
-    explicit AudioProxyServer(QNetworkAccessManager &network, QObject *parent = nullptr);
+    // What one client may hold of the proxy. The engine opens a few
+    // connections at a time; connections beyond the cap wait in the
+    // system's queue until one closes.
+    struct Limits {
+        int maxConnections = 32;
+        std::chrono::milliseconds headTimeout{10000}; // for a whole request head
+        std::chrono::milliseconds idleTimeout{30000}; // without a byte taken by the client
+    };
+
+    // Downloads and origin requests go through `http` (its interceptors and
+    // time-out rules); it must outlive the proxy.
+    explicit AudioProxyServer(HttpClient &http, QObject *parent = nullptr);
     ~AudioProxyServer() override;
+
+    void setLimits(Limits limits) { m_limits = limits; }
+    const Limits &limits() const { return m_limits; }
 
     // Binds 127.0.0.1 on a port the system chooses; false when it cannot.
     bool ensureStarted();
@@ -41,8 +56,8 @@ public:
     AudioDownload *runningDownload(const QString &cachePath);
     AudioDownload *startDownload(const QString &cachePath, const QUrl &origin, const HeaderList &headers);
 
-    QNetworkAccessManager &network() { return m_network; }
-    int openConnections() const { return int(m_connections.size()); }
+    HttpClient &http() { return m_http; }
+    int openConnections() const;
 
 Q_SIGNALS:
     // An answer could not be completed (the engine sees a cut stream).
@@ -53,13 +68,15 @@ Q_SIGNALS:
 
 private:
     friend class ProxyConnection;
-    void onNewConnection();
+    void acceptConnections();
 
-    QNetworkAccessManager &m_network;
+    HttpClient &m_http;
+    Limits m_limits;
     QTcpServer m_server;
     QHash<QString, QPointer<CachingAudioSource>> m_sources; // key "/id/<uuid>?"
     QHash<QString, QPointer<AudioDownload>> m_downloads;    // by cache path
     QList<QPointer<ProxyConnection>> m_connections;
+    bool m_capLogged = false;
 };
 
 } // namespace lumora

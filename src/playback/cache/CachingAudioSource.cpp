@@ -1,14 +1,16 @@
 #include "playback/cache/CachingAudioSource.h"
 
+#include "core/NextSignal.h"
 #include "playback/cache/AudioDownload.h"
 #include "playback/cache/AudioProxyServer.h"
 #include "playback/cache/FileAudioBody.h"
+#include "playback/cache/HttpByteRange.h"
 #include "playback/cache/ReplyAudioBody.h"
-#include "playback/cache/SignalWait.h"
+#include "server/http/HttpClient.h"
+#include "server/http/HttpStream.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkReply>
 #include <QTimer>
 #include <QUuid>
 
@@ -69,20 +71,21 @@ Result<AudioSourceResponse> CachingAudioSource::answerFromFile(std::optional<qin
 {
     const qint64 length = QFileInfo(m_cachePath).size();
     AudioSourceResponse answer;
-    if (start && *start >= length) {
+    const qint64 s = start.value_or(0);
+    const std::optional<ClampedSpan> span = clampToLength(s, end, length);
+    if (!span && (start || length > 0)) {
         answer.rangeNotSatisfiable = true;
         answer.sourceLength = length;
         return answer;
     }
-    const qint64 s = start.value_or(0);
-    const qint64 e = end ? std::min(*end, length) : length;
-    auto *body = new FileAudioBody(m_cachePath, s, e, nullptr);
+    const ClampedSpan bytes = span.value_or(ClampedSpan{0, 0}); // the whole of an empty file
+    auto *body = new FileAudioBody(m_cachePath, bytes.start, bytes.end, nullptr);
     if (auto failure = body->failure()) {
         delete body;
         return *failure;
     }
     answer.sourceLength = start ? std::optional<qint64>(length) : std::nullopt;
-    answer.contentLength = e - s;
+    answer.contentLength = bytes.size();
     answer.offset = start;
     answer.contentType = readCachedMimeType(m_cachePath);
     answer.body = shareBody(body);
@@ -104,8 +107,11 @@ QCoro::Task<Result<AudioSourceResponse>> CachingAudioSource::request(std::option
         if (download)
             connect(download, &AudioDownload::downloadProgress, this, &CachingAudioSource::setDownloadProgress,
                     Qt::UniqueConnection);
-        while (download && !download->settled() && self)
-            co_await SignalWait(download.data(), &AudioDownload::stateChanged, std::chrono::milliseconds(500));
+        // The proxy keeps a download alive until it has settled and told us.
+        while (download && !download->settled() && self) {
+            NextSignal changed(download.data(), &AudioDownload::stateChanged);
+            co_await changed;
+        }
         if (!self)
             co_return Failure::cancelled();
         if (!download)
@@ -119,39 +125,59 @@ QCoro::Task<Result<AudioSourceResponse>> CachingAudioSource::request(std::option
         case AudioDownload::State::Receiving:
             break;
         }
+        std::optional<Result<AudioSourceResponse>> live = answerFromDownload(*download, start, end);
+        if (live)
+            co_return std::move(*live);
+        std::optional<qint64> e = end;
+        if (const std::optional<qint64> length = download->sourceLength())
+            e = std::min(end.value_or(*length), *length);
+        co_return co_await fetchRange(download, start.value_or(0), e);
+    }
+    co_return Failure::other(QStringLiteral("the cache file keeps disappearing"));
+}
 
-        const qint64 s = start.value_or(0);
-        const auto length = download->sourceLength();
-        if (start && length && s >= *length) {
+// Bytes of a running download: the bytes on disk now and, for an answer that
+// reaches past them, the rest as it arrives. None when the start lies beyond
+// what has arrived: the origin is asked for that range.
+std::optional<Result<AudioSourceResponse>>
+CachingAudioSource::answerFromDownload(AudioDownload &download, std::optional<qint64> start,
+                                       std::optional<qint64> end) const
+{
+    const qint64 s = start.value_or(0);
+    const qint64 progress = download.progress();
+    const std::optional<qint64> length = download.sourceLength();
+    std::optional<qint64> e = end;
+    if (length) {
+        if (start && s >= *length) {
             AudioSourceResponse answer;
             answer.rangeNotSatisfiable = true;
             answer.sourceLength = length;
-            co_return answer;
+            return answer;
         }
-        std::optional<qint64> e = end;
-        if (length)
-            e = e ? std::min(*e, *length) : *length;
-        if (s < download->progress() || s == 0) {
-            // A start of an unknown length beyond 0 gets what is on disk now:
-            // a range needs its last byte.
-            if (!e && s > 0)
-                e = download->progress();
-            auto *body = new FileAudioBody(download->partPath(), s, e, download);
-            if (auto failure = body->failure()) {
-                delete body;
-                co_return *failure;
-            }
-            AudioSourceResponse answer;
-            answer.sourceLength = start ? length : std::nullopt;
-            answer.contentLength = e ? std::optional<qint64>(*e - s) : std::nullopt;
-            answer.offset = start;
-            answer.contentType = download->contentType();
-            answer.body = shareBody(body);
-            co_return answer;
-        }
-        co_return co_await fetchRange(download, s, e);
+        e = std::min(e.value_or(*length), *length);
+    } else if (e && *e > progress) {
+        // Of a stream of unknown length only the bytes on disk are sure to
+        // exist: an end past them is no promise of more.
+        e.reset();
     }
-    co_return Failure::other(QStringLiteral("the cache file keeps disappearing"));
+    if (s >= progress && s > 0)
+        return std::nullopt;
+    // A start beyond 0 of an unknown length gets what is on disk now: a range
+    // needs its last byte.
+    if (!e && s > 0)
+        e = progress;
+    auto *body = new FileAudioBody(download.partPath(), s, e, &download);
+    if (auto failure = body->failure()) {
+        delete body;
+        return Result<AudioSourceResponse>(*failure);
+    }
+    AudioSourceResponse answer;
+    answer.sourceLength = start ? length : std::nullopt;
+    answer.contentLength = e ? std::optional<qint64>(std::max<qint64>(0, *e - s)) : std::nullopt;
+    answer.offset = start;
+    answer.contentType = download.contentType();
+    answer.body = shareBody(body);
+    return Result<AudioSourceResponse>(std::move(answer));
 }
 
 QCoro::Task<Result<AudioSourceResponse>> CachingAudioSource::fetchRange(AudioDownload *download, qint64 start,
@@ -169,27 +195,32 @@ QCoro::Task<Result<AudioSourceResponse>> CachingAudioSource::fetchRange(AudioDow
     const QString contentType = download->contentType();
     if (!m_proxy)
         co_return Failure::cancelled();
-    QNetworkReply *reply = openOriginRequest(m_proxy->network(), m_origin, headers);
-    auto guarded = shareBody(new ReplyAudioBody(reply));
-    // Wait for the head (or the end) of the answer.
-    // (finished() without a head, as on a refused connection, is seen by the
-    // time-out round.)
-    while (!reply->isFinished() && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() && self)
-        co_await SignalWait(reply, &QNetworkReply::metaDataChanged, std::chrono::milliseconds(50));
-    if (!self)
-        co_return Failure::cancelled();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status != 206) {
-        if (status == 0)
-            co_return Failure::network(reply->errorString());
-        co_return Failure::httpStatus(status, QStringLiteral("HTTP Status Error: %1").arg(status));
+    QPointer<HttpStream> stream = openOriginRequest(m_proxy->http(), m_origin, headers);
+    // The body owns the stream, and this frame the body: the stream lives
+    // until it has opened (or ended) and said so.
+    std::shared_ptr<AudioBody> body = shareBody(new ReplyAudioBody(stream));
+    if (!stream->isOpened()) {
+        NextSignal opened(stream.data(), &HttpStream::opened);
+        co_await opened;
     }
+    if (!self || !stream)
+        co_return Failure::cancelled();
+    if (stream->failure() && stream->status() == 0)
+        co_return *stream->failure();
+    const int status = stream->status();
+    if (status != 206)
+        co_return Failure::httpStatus(status, QStringLiteral("HTTP Status Error: %1").arg(status));
     AudioSourceResponse answer;
     answer.sourceLength = sourceLength;
-    answer.contentLength = end ? std::optional<qint64>(*end - start) : std::nullopt;
+    // The origin's own count where it gives one: the end asked for may lie
+    // past the end of a stream of unknown length.
+    if (const auto sent = stream->contentLength())
+        answer.contentLength = sent;
+    else if (end)
+        answer.contentLength = *end - start;
     answer.offset = start;
     answer.contentType = contentType;
-    answer.body = guarded;
+    answer.body = body;
     co_return answer;
 }
 

@@ -62,6 +62,9 @@ Q_SIGNALS:
 
 private:
     Result<AudioSourceResponse> answerFromFile(std::optional<qint64> start, std::optional<qint64> end) const;
+    std::optional<Result<AudioSourceResponse>> answerFromDownload(AudioDownload &download,
+                                                                 std::optional<qint64> start,
+                                                                 std::optional<qint64> end) const;
     QCoro::Task<Result<AudioSourceResponse>> fetchRange(AudioDownload *download, qint64 start,
                                                         std::optional<qint64> end);
     void setDownloadProgress(double value);

@@ -8,15 +8,18 @@ namespace lumora {
 
 FileAudioBody::FileAudioBody(const QString &path, qint64 start, std::optional<qint64> end, AudioDownload *follow,
                              QObject *parent)
-    : AudioBody(parent), m_file(path), m_pos(start), m_end(end), m_follow(follow)
+    : AudioBody(parent), m_file(path), m_pos(std::max<qint64>(0, start)), m_end(end), m_follow(follow)
 {
+    // An end before the start is an empty answer, not a negative length.
+    if (m_end && *m_end < m_pos)
+        m_end = m_pos;
     // Unbuffered: a buffered reader would remember an end of file that the
     // download has since moved.
     if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         m_failure = Failure::io(QStringLiteral("cannot open %1: %2").arg(path, m_file.errorString()));
         return;
     }
-    if (start > 0 && !m_file.seek(start)) {
+    if (m_pos > 0 && !m_file.seek(m_pos)) {
         m_failure = Failure::io(QStringLiteral("cannot seek %1").arg(path));
         return;
     }

@@ -1,8 +1,9 @@
 #include "playback/cache/OriginRequest.h"
 
+#include "server/http/HttpClient.h"
+#include "server/http/HttpStream.h"
+
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 
 namespace lumora {
 
@@ -20,38 +21,31 @@ std::optional<QByteArray> headerValue(const HeaderList &headers, const QByteArra
     return std::nullopt;
 }
 
-QNetworkRequest makeOriginRequest(const QUrl &url, const HeaderList &headers)
+HttpRequest makeOriginRequest(const QUrl &url, const HeaderList &headers)
 {
-    QNetworkRequest request(url);
-    request.setRawHeader("content-length", "0");
+    HttpRequest request = HttpRequest::get(url.toString(QUrl::FullyEncoded));
+    request.headers.set("content-length", "0");
     for (const auto &[name, value] : headers) {
         if (isPrivateHeader(name))
             continue;
-        request.setRawHeader(name, value);
+        request.headers.set(name, value);
     }
     // Identity encoding: the cache file and every byte offset are the file's own.
-    request.setRawHeader("accept-encoding", "identity");
-    QString version = QCoreApplication::applicationVersion();
-    request.setRawHeader("user-agent", ("Lumora/" + (version.isEmpty() ? QStringLiteral("1.0") : version)).toUtf8());
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(20);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    request.headers.set("accept-encoding", "identity");
+    const QString version = QCoreApplication::applicationVersion();
+    request.headers.set("user-agent",
+                        ("Lumora/" + (version.isEmpty() ? QStringLiteral("1.0") : version)).toUtf8());
+    request.maxRedirects = kOriginMaxRedirects;
+    request.acceptAnyStatus = true;
     // A server that stops sending ends the request instead of holding the
-    // engine's answer open for ever (reset by every byte that arrives).
-    request.setTransferTimeout(kOriginStallTimeoutMs);
+    // engine's answer open for ever.
+    request.receiveTimeout = std::chrono::milliseconds(kOriginStallTimeoutMs);
     return request;
 }
 
-QNetworkReply *openOriginRequest(QNetworkAccessManager &nam, const QUrl &url, const HeaderList &headers)
+HttpStream *openOriginRequest(HttpClient &http, const QUrl &url, const HeaderList &headers, QObject *parent)
 {
-    return nam.get(makeOriginRequest(url, headers));
-}
-
-QString urlForLog(const QUrl &url)
-{
-    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment).toString();
+    return http.openStream(makeOriginRequest(url, headers), parent);
 }
 
 } // namespace lumora

@@ -1,16 +1,21 @@
 #pragma once
 
+#include "server/http/HttpRequest.h"
+
 #include <QByteArray>
 #include <QList>
-#include <QNetworkRequest>
 #include <QPair>
 #include <QString>
 #include <QUrl>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+#include <optional>
+
+class QObject;
 
 namespace lumora {
+
+class HttpClient;
+class HttpStream;
 
 // Request headers in the order they are set.
 using HeaderList = QList<QPair<QByteArray, QByteArray>>;
@@ -23,6 +28,7 @@ inline constexpr const char *kContentLengthHeader = "x-content-length";
 
 // Milliseconds without a byte from the server after which a request fails.
 inline constexpr int kOriginStallTimeoutMs = 30000;
+inline constexpr int kOriginMaxRedirects = 20;
 
 bool isPrivateHeader(const QByteArray &name);
 // The first value of a header (names compared without case), or none.
@@ -30,12 +36,10 @@ std::optional<QByteArray> headerValue(const HeaderList &headers, const QByteArra
 
 // A GET of `url` carrying every given header except the private ones, plus
 // "content-length: 0" and the app's user agent; at most 20 redirects, no
-// compression (byte offsets must stay those of the file).
-QNetworkRequest makeOriginRequest(const QUrl &url, const HeaderList &headers);
-QNetworkReply *openOriginRequest(QNetworkAccessManager &nam, const QUrl &url, const HeaderList &headers);
-
-// A stream URL for the log: stream URLs carry the login (u, t, s, token,
-// api_key, _sid) in their query, so the log gets scheme, host and path only.
-QString urlForLog(const QUrl &url);
+// compression (byte offsets must stay those of the file). Any status is
+// handed back: the caller decides what it accepts.
+HttpRequest makeOriginRequest(const QUrl &url, const HeaderList &headers);
+HttpStream *openOriginRequest(HttpClient &http, const QUrl &url, const HeaderList &headers,
+                              QObject *parent = nullptr);
 
 } // namespace lumora

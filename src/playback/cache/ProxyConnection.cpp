@@ -11,8 +11,10 @@ namespace lumora {
 
 namespace {
 constexpr qsizetype kMaxHead = 16 * 1024;
-constexpr qint64 kSocketWindow = 2 * 1024 * 1024; // bytes queued on the socket at most
-constexpr qint64 kReadChunk = 512 * 1024;
+// Bytes queued on the socket at most: the kernel's own buffers keep the
+// engine fed, and a client that does not read holds no more than this.
+constexpr qint64 kSocketWindow = 256 * 1024;
+constexpr qint64 kReadChunk = 64 * 1024;
 
 QByteArray reason(int status)
 {
@@ -29,14 +31,36 @@ QByteArray reason(int status)
 }
 } // namespace
 
-ProxyConnection::ProxyConnection(QTcpSocket *socket, AudioProxyServer &proxy)
+qsizetype requestHeadEnd(const QByteArray &buffer)
+{
+    // The blank line is "\n\n" or "\n\r\n" (also inside "\r\n\r\n").
+    const qsizetype bare = buffer.indexOf("\n\n");
+    const qsizetype crlf = buffer.indexOf("\n\r\n");
+    if (bare < 0)
+        return crlf;
+    if (crlf < 0)
+        return bare;
+    return std::min(bare, crlf);
+}
+
+ProxyConnection::ProxyConnection(QTcpSocket *socket, AudioProxyServer &proxy, std::chrono::milliseconds headTimeout,
+                                 std::chrono::milliseconds idleTimeout)
     : QObject(&proxy), m_socket(socket), m_proxy(proxy)
 {
     socket->setParent(this);
+    m_headTimer.setSingleShot(true);
+    m_idleTimer.setSingleShot(true);
+    m_idleTimer.setInterval(idleTimeout);
+    connect(&m_headTimer, &QTimer::timeout, this, [this] {
+        logDetail(QStringLiteral("音频代理连接超时：未收到完整请求"));
+        abort();
+    });
+    connect(&m_idleTimer, &QTimer::timeout, this, &ProxyConnection::onIdle);
     connect(socket, &QTcpSocket::readyRead, this, &ProxyConnection::onReadyRead);
-    connect(socket, &QTcpSocket::bytesWritten, this, &ProxyConnection::pump);
+    connect(socket, &QTcpSocket::bytesWritten, this, &ProxyConnection::onBytesWritten);
     connect(socket, &QTcpSocket::disconnected, this, &ProxyConnection::finish);
     connect(socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) { finish(); });
+    m_headTimer.start(headTimeout);
     if (socket->bytesAvailable() > 0)
         onReadyRead();
 }
@@ -53,6 +77,8 @@ void ProxyConnection::abort()
 void ProxyConnection::finish()
 {
     // The client is gone or the answer is complete: stop reading the answer.
+    m_headTimer.stop();
+    m_idleTimer.stop();
     if (m_body) {
         m_body->disconnect(this);
         m_body.reset();
@@ -68,16 +94,24 @@ void ProxyConnection::onReadyRead()
         m_socket->readAll(); // one request per connection
         return;
     }
-    m_buffer += m_socket->readAll();
-    const qsizetype headEnd = m_buffer.indexOf("\r\n\r\n");
+    m_buffer += m_socket->read(kMaxHead + 1 - m_buffer.size());
+    const qsizetype headEnd = requestHeadEnd(m_buffer);
     if (headEnd < 0) {
         if (m_buffer.size() > kMaxHead) {
             m_dispatched = true;
+            m_headTimer.stop();
             sendError(431);
         }
         return;
     }
+    readHead(headEnd);
+}
+
+void ProxyConnection::readHead(qsizetype headEnd)
+{
     m_dispatched = true;
+    m_headTimer.stop();
+    m_socket->readAll();
     const QList<QByteArray> lines = m_buffer.left(headEnd).split('\n');
     const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
     if (first.size() < 3) {
@@ -94,6 +128,7 @@ void ProxyConnection::onReadyRead()
                 headers.insert(name, line.mid(colon + 1).trimmed());
         }
     }
+    m_buffer.clear();
     dispatch(first[0], first[1], headers);
 }
 
@@ -122,12 +157,8 @@ QCoro::Task<> ProxyConnection::serve(QString key, QByteArray rangeHeader)
     m_sourceId = source->id();
     logDetail(QStringLiteral("音频代理请求：%1 %2").arg(key, QString::fromLatin1(rangeHeader)));
     const std::optional<RequestedRange> range = parseRangeHeader(rangeHeader);
-    std::optional<qint64> start, end;
-    if (range) {
-        start = range->start;
-        if (range->end)
-            end = *range->end + 1;
-    }
+    const std::optional<qint64> start = range ? std::optional<qint64>(range->start) : std::nullopt;
+    const std::optional<qint64> end = range ? range->endExclusive() : std::nullopt;
     Result<AudioSourceResponse> result = co_await source->request(start, end);
     if (!self || !m_socket)
         co_return;
@@ -149,11 +180,22 @@ QCoro::Task<> ProxyConnection::serve(QString key, QByteArray rangeHeader)
         // sent without a length and ended by the close.
         if (answer.contentLength)
             headers.append({"content-length", QByteArray::number(*answer.contentLength)});
+    } else if (answer.contentLength) {
+        const std::optional<HttpByteRange> byteRange =
+            HttpByteRange::of(*answer.offset, *answer.contentLength, answer.sourceLength);
+        if (!byteRange) {
+            logDebug(QStringLiteral("Proxy request failed: no range of %1 bytes at %2")
+                         .arg(*answer.contentLength)
+                         .arg(*answer.offset));
+            sendError(500);
+            co_return;
+        }
+        headers.append({"content-length", QByteArray::number(byteRange->length())});
+        headers.append({"content-range", byteRange->headerText()});
+        status = 206;
     } else {
-        HttpByteRange byteRange{*answer.offset, *answer.offset + answer.contentLength.value_or(0) - 1,
-                                answer.sourceLength};
-        headers.append({"content-length", QByteArray::number(byteRange.length())});
-        headers.append({"content-range", byteRange.headerText()});
+        // A range of the origin's whose length nobody knows: the bytes from
+        // the offset, ended by the close.
         status = 206;
     }
     logDetail(QStringLiteral("音频代理应答：%1 %2").arg(status).arg(QString::fromLatin1(headers.last().second)));
@@ -175,6 +217,7 @@ void ProxyConnection::sendHead(int status, const QList<QPair<QByteArray, QByteAr
         head += name + ": " + value + "\r\n";
     head += "connection: close\r\n\r\n";
     m_socket->write(head);
+    m_idleTimer.start();
 }
 
 void ProxyConnection::sendError(int status, const QList<QPair<QByteArray, QByteArray>> &extra)
@@ -187,16 +230,42 @@ void ProxyConnection::sendError(int status, const QList<QPair<QByteArray, QByteA
     m_socket->disconnectFromHost();
 }
 
+void ProxyConnection::onBytesWritten()
+{
+    // The client takes bytes: it is not idle.
+    if (m_socket && m_socket->bytesToWrite() > 0)
+        m_idleTimer.start();
+    else
+        m_idleTimer.stop();
+    pump();
+}
+
+void ProxyConnection::onIdle()
+{
+    if (!m_socket)
+        return;
+    if (m_socket->bytesToWrite() == 0 && m_body) {
+        // Nothing waits for the client: the answer waits for its source.
+        m_idleTimer.start();
+        return;
+    }
+    logDetail(QStringLiteral("音频代理连接超时：客户端未读取数据"));
+    abort();
+}
+
 void ProxyConnection::pump()
 {
     if (!m_socket || !m_body)
         return;
+    const bool wasIdle = m_socket->bytesToWrite() == 0;
     while (m_socket->bytesToWrite() < kSocketWindow) {
-        const QByteArray data = m_body->read(kReadChunk);
+        const QByteArray data = m_body->read(std::min(kReadChunk, kSocketWindow - m_socket->bytesToWrite()));
         if (data.isEmpty())
             break;
         m_socket->write(data);
     }
+    if (wasIdle && m_socket->bytesToWrite() > 0)
+        m_idleTimer.start();
     if (const auto failure = m_body->failure()) {
         logDetail(QStringLiteral("音频代理应答中断：%1").arg(failure->describe()));
         Q_EMIT m_proxy.answerFailed(m_sourceId, *failure);

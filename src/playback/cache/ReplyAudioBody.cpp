@@ -1,37 +1,36 @@
 #include "playback/cache/ReplyAudioBody.h"
 
+#include "server/http/HttpStream.h"
+
 namespace lumora {
 
-ReplyAudioBody::ReplyAudioBody(QNetworkReply *reply, QObject *parent) : AudioBody(parent), m_reply(reply)
-{
-    reply->setParent(this);
-    reply->setReadBufferSize(1 << 20);
-    connect(reply, &QNetworkReply::readyRead, this, &AudioBody::readyRead);
-    connect(reply, &QNetworkReply::finished, this, [this] {
-        m_finished = true;
-        if (m_reply && m_reply->error() != QNetworkReply::NoError)
-            m_failure = Failure::network(m_reply->errorString());
-        Q_EMIT readyRead();
-    });
-    m_finished = reply->isFinished();
+namespace {
+constexpr qint64 kReadBuffer = 1 << 20;
 }
 
-ReplyAudioBody::~ReplyAudioBody()
+ReplyAudioBody::ReplyAudioBody(HttpStream *stream, QObject *parent) : AudioBody(parent), m_stream(stream)
 {
-    if (m_reply && !m_reply->isFinished())
-        m_reply->abort();
+    stream->setParent(this);
+    stream->setReadBufferSize(kReadBuffer);
+    connect(stream, &HttpStream::readyRead, this, &AudioBody::readyRead);
+    connect(stream, &HttpStream::finished, this, &AudioBody::readyRead);
 }
 
 QByteArray ReplyAudioBody::read(qint64 max)
 {
-    if (!m_reply)
-        return {};
-    return m_reply->read(max);
+    return m_stream ? m_stream->read(max) : QByteArray();
 }
 
 bool ReplyAudioBody::atEnd() const
 {
-    return !m_failure && m_finished && (!m_reply || m_reply->bytesAvailable() == 0);
+    return m_stream && !m_stream->failure() && m_stream->isFinished() && m_stream->bytesAvailable() == 0;
+}
+
+std::optional<Failure> ReplyAudioBody::failure() const
+{
+    if (!m_stream)
+        return Failure::cancelled(QStringLiteral("stream gone"));
+    return m_stream->failure();
 }
 
 } // namespace lumora

@@ -2,29 +2,27 @@
 
 #include "playback/cache/AudioBody.h"
 
-#include <QNetworkReply>
 #include <QPointer>
 
 namespace lumora {
 
+class HttpStream;
+
 // The body of a ranged request to the origin, passed on without caching. The
-// reply's read buffer is bounded, so the origin is only read as fast as the
+// stream's read buffer is bounded, so the origin is only read as fast as the
 // engine takes the bytes.
 class ReplyAudioBody : public AudioBody {
     Q_OBJECT
 public:
-    // Takes ownership of the reply.
-    explicit ReplyAudioBody(QNetworkReply *reply, QObject *parent = nullptr);
-    ~ReplyAudioBody() override;
+    // Takes ownership of the stream.
+    explicit ReplyAudioBody(HttpStream *stream, QObject *parent = nullptr);
 
     QByteArray read(qint64 max) override;
     bool atEnd() const override;
-    std::optional<Failure> failure() const override { return m_failure; }
+    std::optional<Failure> failure() const override;
 
 private:
-    QPointer<QNetworkReply> m_reply;
-    bool m_finished = false;
-    std::optional<Failure> m_failure;
+    QPointer<HttpStream> m_stream;
 };
 
 } // namespace lumora

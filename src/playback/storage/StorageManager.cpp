@@ -78,25 +78,19 @@ int StorageManager::limitGigabytes() const
 
 void StorageManager::scheduleRemeasure()
 {
-    m_remeasurePending = true;
-    remeasureAfter(++m_timerGeneration);
-}
-
-QCoro::Task<> StorageManager::remeasureAfter(quint64 generation)
-{
-    QPointer<StorageManager> self(this);
-    co_await m_clock.sleep(std::chrono::duration_cast<std::chrono::milliseconds>(remeasureInterval));
-    if (!self || generation != m_timerGeneration)
-        co_return;
-    m_remeasurePending = false;
-    co_await computeStorageUsage();
+    // A timer, not a pending sleep: it goes with the manager, where a sleep
+    // would stay suspended after the app has ended.
+    m_remeasureTimer = m_clock.startTimer(std::chrono::duration_cast<std::chrono::milliseconds>(remeasureInterval),
+                                          [this] {
+                                              m_remeasureTimer.reset();
+                                              computeStorageUsage();
+                                          });
 }
 
 QCoro::Task<StorageUsage> StorageManager::computeStorageUsage()
 {
     QPointer<StorageManager> self(this);
-    ++m_timerGeneration;
-    m_remeasurePending = false;
+    m_remeasureTimer.reset();
 
     const QString audio = m_paths.audioCacheFolder;
     const QString metadata = metadataFolder();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppPaths.h"
+#include "core/Clock.h"
 #include "core/Enums.h"
 #include "playback/storage/LocalMusicList.h"
 #include "playback/storage/StorageUsage.h"
@@ -11,11 +12,11 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace lumora {
 
-class Clock;
 class LocalLibraryQueries;
 class SettingsStore;
 
@@ -55,7 +56,7 @@ public:
 
     // The last measurement (all 0 before the first).
     StorageUsage currentUsage() const { return m_usage; }
-    bool remeasurePending() const { return m_remeasurePending; }
+    bool remeasurePending() const { return m_remeasureTimer != nullptr; }
 
     // Measures the cache root, replaces the current usage, logs it and
     // schedules the next measurement in 300 seconds (replacing a pending one).
@@ -82,15 +83,13 @@ Q_SIGNALS:
 private:
     int limitGigabytes() const;
     void scheduleRemeasure();
-    QCoro::Task<> remeasureAfter(quint64 generation);
 
     AppPaths m_paths;
     Clock &m_clock;
     LocalLibraryQueries *m_queries;
     Services m_services;
     StorageUsage m_usage;
-    quint64 m_timerGeneration = 0;
-    bool m_remeasurePending = false;
+    std::unique_ptr<ClockTimer> m_remeasureTimer;
 };
 
 } // namespace lumora

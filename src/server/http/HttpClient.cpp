@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "server/ServerHelpers.h"
+#include "server/http/HttpStream.h"
 #include "server/http/SecretMask.h"
 
 #include <QCoroNetworkReply>
@@ -158,6 +159,27 @@ QUrl HttpClient::resolve(const HttpRequest &request) const
 QCoro::Task<Result<HttpResponse>> HttpClient::get(QString path, QueryItems query)
 {
     co_return co_await send(HttpRequest::get(std::move(path), std::move(query)));
+}
+
+HttpStream *HttpClient::openStream(HttpRequest request, QObject *parent)
+{
+    HttpStream::Setup setup;
+    setup.network = m_network;
+    setup.interceptors = m_interceptors;
+    for (const auto &interceptor : setup.interceptors) {
+        Status accepted = interceptor->onRequest(request);
+        if (!accepted) {
+            setup.refused = accepted.failure();
+            break;
+        }
+    }
+    setup.url = resolve(request);
+    setup.headers = m_options.defaultHeaders;
+    setup.headers.merge(request.headers);
+    setup.connectTimeout = request.connectTimeout.value_or(m_options.connectTimeout);
+    setup.receiveTimeout = request.receiveTimeout.value_or(m_options.receiveTimeout);
+    setup.request = std::move(request);
+    return new HttpStream(std::move(setup), parent);
 }
 
 Failure HttpClient::finishWithError(const HttpRequest &request, Failure failure)

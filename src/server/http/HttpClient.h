@@ -19,6 +19,8 @@ class QNetworkAccessManager;
 
 namespace lumora {
 
+class HttpStream;
+
 // Same scheme, host and port (the scheme's default port when none is given):
 // headers that carry credentials stay with their origin.
 bool sameOrigin(const QUrl &a, const QUrl &b);
@@ -57,6 +59,10 @@ public:
 
     QCoro::Task<Result<HttpResponse>> send(HttpRequest request);
     QCoro::Task<Result<HttpResponse>> get(QString path, QueryItems query = {});
+    // A GET whose body is read as it arrives, under the same interceptors,
+    // default headers and time-out rules (see HttpStream). The stream is the
+    // caller's; it must not outlive the access manager.
+    HttpStream *openStream(HttpRequest request, QObject *parent = nullptr);
 
     // The URL a request goes to: path joined to the base URL (no double
     // slash), then the query items.
