@@ -10,6 +10,7 @@
 #include "app/MainShell.h"
 #include "app/NoticeState.h"
 #include "app/PageRegistry.h"
+#include "app/PlayerViewsSetup.h"
 #include "app/PlaylistsNotifier.h"
 #include "app/SettingsStoreShellSettings.h"
 #include "core/AppFolders.h"
@@ -105,6 +106,7 @@ AppServices::AppServices(AppPaths paths, Clock &clock, Platform platform)
 AppServices::~AppServices()
 {
     // The window goes first: its pages hold references to everything below.
+    m_playerViews.reset();
     m_root.reset();
 }
 
@@ -362,6 +364,7 @@ void AppServices::setupApp()
     m_root = std::make_unique<AppRoot>(AppRoot::Services{
         m_bus, m_clock, *m_shellSettings, std::move(pages), [this] { m_connection->checkConnection(true); }});
     m_reactions->setWindow(&m_root->shell());
+    setupPlayerViews();
 }
 
 void AppServices::setupSongLists(PageRegistry &pages)
@@ -377,6 +380,14 @@ void AppServices::setupSongLists(PageRegistry &pages)
         return m_covers->fetchCoverArt(std::move(request), refresh);
     };
     registerSongListPages(pages, std::move(songs));
+}
+
+void AppServices::setupPlayerViews()
+{
+    m_playerViews = lumora::setupPlayerViews(PlayerViews::Services{
+        m_root->context(), m_root->shell(), *m_player, m_lyricPort.get(), m_settings, m_queries, *m_playActions,
+        [this]() -> ServerApi * { return &m_apis->serverApiFor(); }, [this] { return m_connection->isOffline(); },
+        [this] { return m_player->isOnlineAvailable(); }, &m_media->sleepTimer()});
 }
 
 } // namespace lumora

@@ -34,6 +34,7 @@ class MediaControlsWiring;
 class PlayActions;
 class PageRegistry;
 class PlayerController;
+class PlayerViews;
 class PlaylistsNotifier;
 class PlayerLyricPort;
 class QuickConnectResolver;
@@ -79,6 +80,7 @@ private:
     void setupLogin();
     void setupApp();
     void setupSongLists(PageRegistry &pages);
+    void setupPlayerViews();
 
     void showToast(const QString &text, bool error);
     NetworkKind currentNetworkKind() const;
@@ -119,6 +121,7 @@ private:
     std::unique_ptr<ServerStartupReactions> m_reactions;
     std::unique_ptr<SettingsStoreShellSettings> m_shellSettings;
     std::unique_ptr<AppRoot> m_root;
+    std::unique_ptr<PlayerViews> m_playerViews;
 };
 
 } // namespace lumora

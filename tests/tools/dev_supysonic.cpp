@@ -1,7 +1,10 @@
 // A real Subsonic server for trying Lumora by hand: supysonic with a small
 // generated library behind the token front, on loopback, until interrupted.
 //
-//     build/test/tests/tools/lumora_dev_supysonic [--password P]
+//     build/test/tests/tools/lumora_dev_supysonic [--password P] [--seconds S]
+//
+// --seconds makes every generated track S seconds long (default 1), long
+// enough to watch the player views while one plays.
 #include "support/SupysonicServer.h"
 
 #include <QCoreApplication>
@@ -25,6 +28,16 @@ int main(int argc, char **argv)
     const qsizetype p = args.indexOf(QStringLiteral("--password"));
     if (p > 0 && p + 1 < args.size())
         server.setUser(QStringLiteral("lumora"), args.at(p + 1));
+    const qsizetype secs = args.indexOf(QStringLiteral("--seconds"));
+    if (secs > 0 && secs + 1 < args.size()) {
+        const double seconds = args.at(secs + 1).toDouble();
+        if (seconds > 0) {
+            QList<SupysonicTrack> tracks = server.tracks();
+            for (SupysonicTrack &t : tracks)
+                t.seconds = seconds;
+            server.setTracks(tracks);
+        }
+    }
     if (!server.start()) {
         std::fprintf(stderr, "supysonic did not start: %s\n", qPrintable(server.errorText()));
         return 1;

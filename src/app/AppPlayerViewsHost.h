@@ -1,0 +1,60 @@
+#pragma once
+
+#include "nowplaying/PlayerViewsHost.h"
+
+#include <functional>
+#include <memory>
+
+namespace lumora {
+
+struct AppContext;
+class LocalLibraryQueries;
+class PlayerController;
+class ServerApi;
+class SettingsStore;
+class SleepTimer;
+
+// The player views' view of the shell: its theme, dialog host, toasts,
+// router and now-playing flag, and the favourite toggle over the current server.
+class AppPlayerViewsHost : public PlayerViewsHost {
+    Q_OBJECT
+public:
+    struct Services {
+        AppContext &context;
+        SettingsStore &settings;
+        LocalLibraryQueries &library;
+        PlayerController &player;
+        std::function<ServerApi *()> currentApi;
+        std::function<bool()> isOffline;
+        // The app's sleep timer; none in views built without one.
+        SleepTimer *sleepTimer = nullptr;
+    };
+
+    explicit AppPlayerViewsHost(Services services, QObject *parent = nullptr);
+
+    PlayerViewStyle style() const override;
+    QFont iconFont(int pixelSize) const override;
+    CoverSwatches coverSwatches(const QImage &cover) override;
+    QImage blurredCover(const QImage &cover) override;
+    QCoro::Task<QVariant> showDialog(QWidget *content, bool centred = false) override;
+    QCoro::Task<> closeDialog() override;
+    void showToast(Toast kind, const QString &text) override;
+    bool nowPlayingOpen() const override;
+    void setNowPlayingOpen(bool open) override;
+    void pushRoute(const QString &path, const QMap<QString, QString> &query = {}) override;
+    void openCurrentSongArtistPage() override;
+    void openQueueSourceList() override;
+    QCoro::Task<bool> toggleFavourite(bool starred, QStringList songIds) override;
+    bool favouritesAvailable() const override;
+    std::optional<Song> loadSongById(const QString &id) override;
+    QCoro::Task<bool> confirmDestructive(QString message, QString yes, QString no) override;
+    SleepTimerView *sleepTimer() override;
+    void showSleepTimerDialog() override;
+
+private:
+    Services m_services;
+    QImage m_defaultBackground;
+    std::unique_ptr<SleepTimerView> m_timerView;
+};
+
+} // namespace lumora

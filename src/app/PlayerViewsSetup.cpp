@@ -1,0 +1,154 @@
+#include "app/PlayerViewsSetup.h"
+
+#include "app/AppContext.h"
+#include "app/AppPlayerViewsHost.h"
+#include "app/AppState.h"
+#include "app/DialogHost.h"
+#include "app/DialogLayer.h"
+#include "app/MainShell.h"
+#include "app/NoticeOverlay.h"
+#include "core/db/LocalLibraryQueries.h"
+#include "core/settings/SettingsStore.h"
+#include "nowplaying/NowPlayingActions.h"
+#include "nowplaying/NowPlayingPage.h"
+#include "nowplaying/PlayQueuePanel.h"
+#include "nowplaying/PlaySpeedDialog.h"
+#include "nowplaying/PlayerBar.h"
+#include "nowplaying/ScreenWake.h"
+#include "playback/PlayActions.h"
+#include "playback/PlayerController.h"
+#include "playback/controls/SystemVolume.h"
+#include "server/ServerApi.h"
+
+#include <QEvent>
+
+#include <algorithm>
+
+namespace lumora {
+
+namespace {
+
+// Online the server's top songs of the artist; offline, or when that request
+// fails, the local songs of the artist, newest first. A free coroutine so
+// that nothing it reads after a wait belongs to a closure that may be gone.
+QCoro::Task<QList<Song>> loadArtistSongs(ServerApi *api, LocalLibraryQueries &library, PlayableTrack track)
+{
+    if (api && !track.artist.trimmed().isEmpty()) {
+        Result<QList<Song>> top = co_await api->getTopSongs(track.artist, 30);
+        if (top) {
+            QList<Song> found = *top;
+            co_return found;
+        }
+    }
+    QList<Song> songs = library.querySongsOfArtist(track.artistId);
+    std::sort(songs.begin(), songs.end(), [](const Song &a, const Song &b) { return a.createTime > b.createTime; });
+    co_return songs;
+}
+
+} // namespace
+
+std::unique_ptr<PlayerViews> setupPlayerViews(PlayerViews::Services services)
+{
+    return std::make_unique<PlayerViews>(std::move(services));
+}
+
+PlayerViews::PlayerViews(Services services, QObject *parent)
+    : QObject(parent), m_services(std::move(services)), m_wake(std::make_unique<ScreenWake>())
+{
+    m_host = new AppPlayerViewsHost({m_services.context, m_services.settings, m_services.library, m_services.player,
+                                     m_services.currentApi, m_services.isOffline, m_services.sleepTimer},
+                                    this);
+    m_actions = new NowPlayingActions(m_services.player, *m_host, m_services.settings, this);
+    // The swipe on the play button takes the same system volume step as the volume keys.
+    m_volume = new SystemVolume([this](double delta) { m_actions->applyVolume(m_actions->volume() + delta); }, this);
+    m_actions->systemVolumeStep = [this](bool up) { up ? m_volume->up() : m_volume->down(); };
+    connect(m_actions, &NowPlayingActions::playSpeedRequested, this, &PlayerViews::showPlaySpeedDialog);
+
+    m_bar = new PlayerBar({m_services.player, m_services.lyrics, *m_host, m_services.settings,
+                           m_services.context.clock, *m_actions});
+    connect(m_bar, &PlayerBar::queuePanelRequested, this, &PlayerViews::showQueuePanel);
+    m_services.shell.setPlayerBar(m_bar);
+    connect(&m_services.context.state, &AppState::nowPlayingVisibleChanged, this, &PlayerViews::setPageOpen);
+    connect(&m_services.context.state, &AppState::bottomActionBarChanged, this,
+            [this] { m_bar->setSecondaryBar(m_services.context.state.bottomActionBar()); });
+    m_services.shell.installEventFilter(this);
+    // Dialogs opened from the now-playing page show over it.
+    connect(&m_services.context.dialogs, &DialogHost::changed, this, [this] {
+        if (m_page && m_services.context.dialogs.present()) {
+            m_services.shell.dialogLayer()->raise();
+            m_services.shell.noticeOverlay()->raise();
+        }
+    });
+}
+
+PlayerViews::~PlayerViews()
+{
+    delete m_page;
+}
+
+PlayerBar *PlayerViews::bar() const
+{
+    return m_bar;
+}
+
+NowPlayingPage *PlayerViews::page() const
+{
+    return m_page;
+}
+
+void PlayerViews::showQueuePanel()
+{
+    auto *panel = new PlayQueuePanel(m_services.player, m_services.playActions, *m_host, m_services.settings);
+    m_host->showDialog(panel);
+}
+
+void PlayerViews::showPlaySpeedDialog()
+{
+    m_host->showDialog(new PlaySpeedDialog(*m_host, *m_actions));
+}
+
+void PlayerViews::setPageOpen(bool open)
+{
+    if (!open) {
+        // Disposal lets the display sleep again.
+        delete m_page;
+        return;
+    }
+    if (m_page)
+        return;
+    SuggestionTabData::Sources sources;
+    sources.isOnline = m_services.isOnline;
+    sources.similarSongs = [this](QString id, int count) -> QCoro::Task<Result<QList<Song>>> {
+        ServerApi *api = m_services.currentApi ? m_services.currentApi() : nullptr;
+        if (!api)
+            co_return QList<Song>{};
+        Result<QList<Song>> songs = co_await api->getSimilarSongs(id, count);
+        co_return songs;
+    };
+    sources.artistSongs = [this](PlayableTrack track) -> QCoro::Task<QList<Song>> {
+        ServerApi *api = m_services.currentApi ? m_services.currentApi() : nullptr;
+        const bool online = m_services.isOnline && m_services.isOnline();
+        return loadArtistSongs(online ? api : nullptr, m_services.library, std::move(track));
+    };
+    const ServerConfig &config = m_services.settings.serverConfig();
+    NowPlayingPage::Parts parts{m_services.player, m_services.lyrics, *m_host, m_services.settings,
+                                m_services.context.clock, *m_actions, *m_wake, std::move(sources),
+                                config.apiType != ServerKind::audioStation};
+    m_page = new NowPlayingPage(std::move(parts), &m_services.shell);
+    connect(m_page, &NowPlayingPage::queuePanelRequested, this, &PlayerViews::showQueuePanel);
+    m_page->setGeometry(m_services.shell.rect());
+    m_page->show();
+    m_page->raise();
+    if (m_services.shell.dialogLayer()->isVisible())
+        m_services.shell.dialogLayer()->raise();
+    m_services.shell.noticeOverlay()->raise();
+}
+
+bool PlayerViews::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_services.shell && event->type() == QEvent::Resize && m_page)
+        m_page->setGeometry(m_services.shell.rect());
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace lumora
