@@ -24,6 +24,7 @@
 #include "lyrics/LyricWiring.h"
 #include "lyrics/PlayerLyricPort.h"
 #include "main/MediaControlsWiring.h"
+#include "pages/albums/AlbumsPage.h"
 #include "pages/home/PagesRegistration.h"
 #include "pages/home/ServerStartupReactions.h"
 #include "pages/onboarding/LoginFlowService.h"
@@ -380,6 +381,7 @@ void AppServices::setupSongLists(PageRegistry &pages)
         return m_covers->fetchCoverArt(std::move(request), refresh);
     };
     registerSongListPages(pages, std::move(songs));
+    registerAlbumPages(pages, AlbumPagesServices{m_queries, m_settings});
 }
 
 void AppServices::setupPlayerViews()

@@ -13,6 +13,8 @@
 
 #include <QCoreApplication>
 
+#include <functional>
+
 #include <memory>
 
 namespace lumora::test {
@@ -76,11 +78,18 @@ struct PagesFixture {
     CountingReactions reactions;
     std::unique_ptr<AppRoot> root;
 
-    AppRoot &make(QSize size = QSize(1280, 800))
+    // `more` registers further pages beside the onboarding and home pages.
+    AppRoot &make(QSize size = QSize(1280, 800), const std::function<void(PageRegistry &)> &more = {})
     {
         settings.themeTypeValue = ThemeType::lightTheme;
         PageRegistry pages;
+<<<<<<< HEAD
         registerHomeAndOnboardingPages(pages, HomePagesServices{realLogin ? *realLogin : login, reactions, {}});
+=======
+        registerHomeAndOnboardingPages(pages, HomePagesServices{login, reactions, {}});
+        if (more)
+            more(pages);
+>>>>>>> 7cb7415 (Add the albums page and the artist page's albums tab: a painted cover grid, the filter without whitespace, paging, the kept sort order and lazy covers)
         root = std::make_unique<AppRoot>(AppRoot::Services{bus, clock, settings, std::move(pages), {}});
         root->showForTest(size);
         QCoreApplication::processEvents();
