@@ -7,6 +7,9 @@
 #include "app/AppEvents.h"
 #include "app/AppLifecycleReporter.h"
 #include "app/AppRoot.h"
+#include "app/AppState.h"
+#include "app/KeyboardShortcuts.h"
+#include "app/Router.h"
 #include "app/MainShell.h"
 #include "app/NoticeState.h"
 #include "app/PageRegistry.h"
@@ -16,6 +19,7 @@
 #include "core/AppFolders.h"
 #include "core/Log.h"
 #include "core/Startup.h"
+#include "core/Texts.h"
 #include "core/settings/KeychainCredentialBackend.h"
 #include "lyrics/LocalLibraryLyricStore.h"
 #include "lyrics/LyricLinePoster.h"
@@ -25,6 +29,7 @@
 #include "lyrics/PlayerLyricPort.h"
 #include "main/MediaControlsWiring.h"
 #include "pages/albums/AlbumsPage.h"
+#include "pages/songlist/Favourites.h"
 #include "pages/home/PagesRegistration.h"
 #include "pages/home/ServerStartupReactions.h"
 #include "pages/onboarding/LoginFlowService.h"
@@ -107,6 +112,7 @@ AppServices::AppServices(AppPaths paths, Clock &clock, Platform platform)
 AppServices::~AppServices()
 {
     // The window goes first: its pages hold references to everything below.
+    m_shortcuts.reset();
     m_playerViews.reset();
     m_root.reset();
 }
@@ -366,6 +372,51 @@ void AppServices::setupApp()
         m_bus, m_clock, *m_shellSettings, std::move(pages), [this] { m_connection->checkConnection(true); }});
     m_reactions->setWindow(&m_root->shell());
     setupPlayerViews();
+    setupShortcuts();
+}
+
+void AppServices::setupShortcuts()
+{
+    KeyboardShortcuts::Hooks keys;
+    keys.previous = [this] { m_player->skipToPrevious(); };
+    keys.next = [this] { m_player->skipToNext(); };
+    keys.volumeUp = [this] {
+        if (PlayerBackend *backend = m_player->activeBackend())
+            backend->volumeUp();
+    };
+    keys.volumeDown = [this] {
+        if (PlayerBackend *backend = m_player->activeBackend())
+            backend->volumeDown();
+    };
+    keys.toggleFavourite = [this] { toggleCurrentSongFavourite(); };
+    keys.canGoBack = [this] { return m_root->context().router.canPop(); };
+    keys.goBack = [this] { m_root->context().router.back(); };
+    keys.openNowPlaying = [this] { m_root->context().state.setNowPlayingVisible(true); };
+    keys.playPause = [this] {
+        if (PlayerBackend *backend = m_player->activeBackend())
+            backend->togglePlayPause();
+    };
+    keys.atHome = [this] { return m_root->context().router.current() == Location{}; };
+    keys.openSearch = [this] { m_root->context().router.push(QStringLiteral("/search")); };
+    keys.playerReady = [this] { return m_player->activeBackend() != nullptr; };
+    m_shortcuts = std::make_unique<KeyboardShortcuts>(m_root->shell(), std::move(keys));
+}
+
+QCoro::Task<> AppServices::toggleCurrentSongFavourite()
+{
+    const std::optional<PlayableTrack> song = m_player->currentTrack();
+    if (!song || !m_root)
+        co_return;
+    AppContext &context = m_root->context();
+    SongServices services{m_queries, m_settings, m_bus, context.notices, context.dialogs, m_paths};
+    services.currentApi = [this]() -> ServerApi * { return &m_apis->serverApiFor(); };
+    services.isOnlineAvailable = [this] { return m_player->isOnlineAvailable(); };
+    services.player = m_player.get();
+    Favourites favourites(services);
+    QStringList ids{song->id}; // a named list: GCC 12 rejects a braced one inside co_await
+    const bool done = co_await favourites.toggleFavourite(!song->starred, std::move(ids), false);
+    if (done && m_root)
+        m_root->context().notices.showSuccess(pickText("操作成功", "Operation successful"));
 }
 
 void AppServices::setupSongLists(PageRegistry &pages)

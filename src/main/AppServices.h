@@ -29,6 +29,7 @@ class LocalLibraryLyricStore;
 class LoginFlow;
 class LoginFlowService;
 class LyricLinePoster;
+class KeyboardShortcuts;
 class LyricSources;
 class MediaControlsWiring;
 class PlayActions;
@@ -79,6 +80,8 @@ private:
     void setupLyrics();
     void setupLogin();
     void setupApp();
+    void setupShortcuts();
+    QCoro::Task<> toggleCurrentSongFavourite();
     void setupSongLists(PageRegistry &pages);
     void setupPlayerViews();
 
@@ -122,6 +125,7 @@ private:
     std::unique_ptr<SettingsStoreShellSettings> m_shellSettings;
     std::unique_ptr<AppRoot> m_root;
     std::unique_ptr<PlayerViews> m_playerViews;
+    std::unique_ptr<KeyboardShortcuts> m_shortcuts;
 };
 
 } // namespace lumora
