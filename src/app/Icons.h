@@ -19,7 +19,8 @@ inline constexpr char16_t home = 0xe88a, explore = 0xe87a, libraryMusic = 0xe030
                           radioUnchecked = 0xe836, check = 0xe5ca, close = 0xe5cd, headphones = 0xf01f,
                           downloadDone = 0xf091, sentimentDissatisfied = 0xe811, celebration = 0xea65,
                           dashboard = 0xe871, offline = 0xe932, warning = 0xe002, playlistPlay = 0xe05f, refresh = 0xe5d5, noEncryption = 0xe641,
-                          https = 0xe88d, arrowRight = 0xe5c8, hub = 0xe9f4, sort = 0xe164;
+                          https = 0xe88d, arrowRight = 0xe5c8, hub = 0xe9f4, sort = 0xe164,
+                          arrowUpward = 0xe5d8, arrowDownward = 0xe5db;
 } // namespace icon
 
 // Loads the icon font once from the system font folders; false when it is not installed.

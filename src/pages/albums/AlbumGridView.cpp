@@ -1,6 +1,7 @@
 #include "pages/albums/AlbumGridView.h"
 
 #include "app/AppTheme.h"
+#include "app/Icons.h"
 #include "app/SmallViews.h"
 #include "core/Log.h"
 #include "pages/albums/AlbumGridModel.h"
@@ -135,6 +136,9 @@ void AlbumGridCanvas::paintEvent(QPaintEvent *event)
             const QImage image = m_covers ? m_covers->cover(*album) : QImage();
             if (image.isNull()) {
                 p.fillPath(clip, SkeletonBox::fill());
+                p.setFont(iconFont(int(cover.width() * 0.4)));
+                p.setPen(muted);
+                p.drawText(cover, Qt::AlignCenter, iconText(icon::album));
             } else {
                 p.save();
                 p.setClipPath(clip);

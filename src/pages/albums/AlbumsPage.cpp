@@ -184,7 +184,9 @@ void AlbumsPage::showSortDialog()
     for (const AlbumSortEntry &e : entries) {
         OptionItem item;
         item.label = e.label;
-        item.leading = icon::sort;
+        const bool descending = e.type == SortType::addTimeDesc || e.type == SortType::nameDesc
+                                || e.type == SortType::artistDesc || e.type == SortType::publishTimeDesc;
+        item.leading = descending ? icon::arrowDownward : icon::arrowUpward;
         item.icon = e.type == current ? icon::check : char16_t(0);
         items.append(item);
     }
