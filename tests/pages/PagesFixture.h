@@ -83,13 +83,9 @@ struct PagesFixture {
     {
         settings.themeTypeValue = ThemeType::lightTheme;
         PageRegistry pages;
-<<<<<<< HEAD
         registerHomeAndOnboardingPages(pages, HomePagesServices{realLogin ? *realLogin : login, reactions, {}});
-=======
-        registerHomeAndOnboardingPages(pages, HomePagesServices{login, reactions, {}});
         if (more)
             more(pages);
->>>>>>> 7cb7415 (Add the albums page and the artist page's albums tab: a painted cover grid, the filter without whitespace, paging, the kept sort order and lazy covers)
         root = std::make_unique<AppRoot>(AppRoot::Services{bus, clock, settings, std::move(pages), {}});
         root->showForTest(size);
         QCoreApplication::processEvents();
