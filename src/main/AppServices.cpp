@@ -28,6 +28,7 @@
 #include "lyrics/LyricWiring.h"
 #include "lyrics/PlayerLyricPort.h"
 #include "main/MediaControlsWiring.h"
+#include "pages/albums/AlbumGridView.h"
 #include "pages/albums/AlbumsPage.h"
 #include "pages/songlist/Favourites.h"
 #include "pages/home/PagesRegistration.h"
@@ -432,7 +433,10 @@ void AppServices::setupSongLists(PageRegistry &pages)
         return m_covers->fetchCoverArt(std::move(request), refresh);
     };
     registerSongListPages(pages, std::move(songs));
-    registerAlbumPages(pages, AlbumPagesServices{m_queries, m_settings});
+    m_albumCovers = std::make_unique<AlbumCoverLoader>([this](CoverArtRequest request, bool refresh) {
+        return m_covers->fetchCoverArt(std::move(request), refresh);
+    });
+    registerAlbumPages(pages, AlbumPagesServices{m_queries, m_settings, m_albumCovers.get(), {}});
 }
 
 void AppServices::setupPlayerViews()

@@ -20,6 +20,7 @@
 
 namespace lumora {
 
+class AlbumCoverLoader;
 class AppRoot;
 class ConnectionState;
 class CoverArtClient;
@@ -111,6 +112,7 @@ private:
     std::unique_ptr<MediaControlsWiring> m_media;
     std::unique_ptr<CoverFileCache> m_coverCache;
     std::unique_ptr<CoverArtClient> m_covers;
+    std::unique_ptr<AlbumCoverLoader> m_albumCovers;
     std::unique_ptr<PlayerController> m_player;
     std::unique_ptr<PlayActions> m_playActions;
     std::unique_ptr<PlayerLyricPort> m_lyricPort;
