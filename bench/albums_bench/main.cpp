@@ -101,22 +101,18 @@ int main(int argc, char **argv)
     const QString typed = QStringLiteral("artist 12");
     double worst = 0, total = 0;
     int keys = 0;
-    for (int i = 1; i <= typed.size(); ++i) {
+    const auto key = [&](const QString &text) {
         t.restart();
-        state.setFilter(typed.left(i));
+        state.setFilter(text);
         const double k = ms(t);
         worst = std::max(worst, k);
         total += k;
         ++keys;
-    }
-    for (int i = typed.size() - 1; i >= 0; --i) {
-        t.restart();
-        state.setFilter(typed.left(i));
-        const double k = ms(t);
-        worst = std::max(worst, k);
-        total += k;
-        ++keys;
-    }
+    };
+    for (int i = 1; i <= typed.size(); ++i)
+        key(typed.left(i));
+    for (int i = typed.size() - 1; i >= 0; --i)
+        key(typed.left(i));
     print("filter_keystroke_mean", total / keys, "ms");
     print("filter_keystroke_worst", worst, "ms");
 
