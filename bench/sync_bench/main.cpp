@@ -11,6 +11,7 @@
 #include "core/EventBus.h"
 #include "core/Log.h"
 #include "core/db/Database.h"
+#include "core/db/DatabaseThread.h"
 #include "core/db/LocalLibraryQueries.h"
 #include "core/db/Statement.h"
 #include "core/settings/CredentialStore.h"
@@ -31,9 +32,11 @@
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <cstdio>
 #include <memory>
@@ -66,6 +69,36 @@ int rows(const Database &db, const char *table)
     Statement st = db.prepare(QStringLiteral("select count(*) from ") + QString::fromLatin1(table));
     return st.next() ? int(st.integer(0)) : -1;
 }
+
+// The fake server on a thread of its own, as a real server is another
+// process: its reply building must not count as the app's event-loop stall.
+class FakeServerThread {
+public:
+    FakeServerThread() : m_context(new QObject)
+    {
+        m_context->moveToThread(&m_thread);
+        m_thread.start();
+    }
+    ~FakeServerThread()
+    {
+        run([this] { fake.reset(); });
+        m_thread.quit();
+        m_thread.wait();
+        delete m_context;
+    }
+    // Runs `job` on the server's thread and waits for it.
+    template <typename Job>
+    void run(Job job)
+    {
+        QMetaObject::invokeMethod(m_context, job, Qt::BlockingQueuedConnection);
+    }
+
+    std::unique_ptr<test::SyncFakeSubsonic> fake; // lives on the thread
+
+private:
+    QThread m_thread;
+    QObject *m_context;
+};
 
 } // namespace
 
@@ -104,7 +137,8 @@ int main(int argc, char **argv)
     }
 
     // The fake server, when no real one is named.
-    std::unique_ptr<test::SyncFakeSubsonic> fake;
+    std::unique_ptr<FakeServerThread> fakeThread;
+    test::SyncFakeSubsonic *fake = nullptr;
     QString serverUrl = parser.value("server");
     QString user = parser.value("user");
     QString password = parser.value("password");
@@ -137,13 +171,17 @@ int main(int argc, char **argv)
     QElapsedTimer wall;
     wall.start();
     if (serverUrl.isEmpty()) {
-        fake = std::make_unique<test::SyncFakeSubsonic>(user, password);
-        fake->setLibrary(test::FakeSubsonicLibrary::generate(parser.value("songs").toInt(),
-                                                             parser.value("albums").toInt(),
-                                                             parser.value("artists").toInt(),
-                                                             parser.value("playlists").toInt(),
-                                                             parser.value("playlist-songs").toInt(), 42, 3));
-        if (!fake->listen()) {
+        fakeThread = std::make_unique<FakeServerThread>();
+        bool listening = false;
+        fakeThread->run([&] {
+            fakeThread->fake = std::make_unique<test::SyncFakeSubsonic>(user, password);
+            fake = fakeThread->fake.get();
+            fake->setLibrary(test::FakeSubsonicLibrary::generate(
+                parser.value("songs").toInt(), parser.value("albums").toInt(), parser.value("artists").toInt(),
+                parser.value("playlists").toInt(), parser.value("playlist-songs").toInt(), 42, 3));
+            listening = fake->listen();
+        });
+        if (!listening) {
             std::fprintf(stderr, "fake server did not start\n");
             return 1;
         }
@@ -200,7 +238,8 @@ int main(int argc, char **argv)
     ss.library = &library;
     ss.currentApi = [&registry]() -> ServerApi & { return registry.serverApiFor(); };
     ss.isOnlineAvailable = [] { return true; };
-    LibrarySync sync(ss);
+    DatabaseThread writer(dataDir);
+    LibrarySync sync(ss, writer);
 
     QElapsedTimer timer;
     timer.start();
@@ -218,6 +257,14 @@ int main(int argc, char **argv)
     ticker.setInterval(5);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         worstGap = std::max(worstGap, gapClock.elapsed() - lastTick);
+        if (qEnvironmentVariableIsSet("GAPDEBUG")) {
+            static qint64 lastCpu = 0;
+            timespec ts{}; clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+            const qint64 cpu = qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+            if (gapClock.elapsed() - lastTick > 30 || cpu - lastCpu > 20)
+                std::fprintf(stderr, "gap %lld cpu %lld at %s\n", gapClock.elapsed() - lastTick, cpu - lastCpu, qPrintable(QTime::currentTime().toString("HH:mm:ss.zzz")));
+            lastCpu = cpu;
+        }
         lastTick = gapClock.elapsed();
     });
     ticker.start();

@@ -102,7 +102,8 @@ AppServices::AppServices(AppPaths paths, Clock &clock, Platform platform)
       m_credentials(std::move(platform.credentials), m_paths.supportDir),
       m_settings(m_preferences, m_credentials, m_clock),
       m_database(m_paths.supportDir),
-      m_queries(m_database, [this] { return m_settings.serverConfig().apiType; }, &m_clock)
+      m_queries(m_database, [this] { return m_settings.serverConfig().apiType; }, &m_clock),
+      m_databaseThread(m_paths.supportDir)
 {
     setupServer();
     setupPlayback();
@@ -155,7 +156,7 @@ void AppServices::setupServer()
     sync.library = &m_queries;
     sync.currentApi = [this]() -> ServerApi & { return m_apis->serverApiFor(); };
     sync.isOnlineAvailable = [this] { return m_player ? m_player->isOnlineAvailable() : true; };
-    m_sync = std::make_unique<LibrarySync>(std::move(sync));
+    m_sync = std::make_unique<LibrarySync>(std::move(sync), m_databaseThread);
 }
 
 NetworkKind AppServices::currentNetworkKind() const

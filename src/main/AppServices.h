@@ -4,6 +4,7 @@
 #include "core/Enums.h"
 #include "core/EventBus.h"
 #include "core/db/Database.h"
+#include "core/db/DatabaseThread.h"
 #include "core/db/LocalLibraryQueries.h"
 #include "core/settings/CredentialBackend.h"
 #include "core/settings/CredentialStore.h"
@@ -102,6 +103,8 @@ private:
     SettingsStore m_settings;
     Database m_database;
     LocalLibraryQueries m_queries;
+    // The bulk writes' own connection (the sync's swap), off the GUI thread.
+    DatabaseThread m_databaseThread;
 
     std::unique_ptr<ServerApiRegistry> m_apis;
     std::unique_ptr<QuickConnectResolver> m_quickConnect;

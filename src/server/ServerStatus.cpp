@@ -5,7 +5,7 @@ namespace lumora {
 QJsonObject ScanStatus::toJson() const
 {
     return QJsonObject{{QStringLiteral("scanning"), scanning},
-                       {QStringLiteral("count"), count},
+                       {QStringLiteral("count"), count ? QJsonValue(*count) : QJsonValue()},
                        {QStringLiteral("folderCount"), folderCount},
                        {QStringLiteral("lastScan"), lastScan}};
 }
@@ -24,7 +24,7 @@ QString ServerStatus::toText() const
     return QStringLiteral("{status: %1, version: %2, type: %3, serverVersion: %4, scanStatus: {scanning: %5, "
                           "count: %6, folderCount: %7, lastScan: %8}}")
         .arg(status, version, type, serverVersion, scanStatus.scanning ? QStringLiteral("true") : QStringLiteral("false"))
-        .arg(scanStatus.count)
+        .arg(scanStatus.count ? QString::number(*scanStatus.count) : QStringLiteral("null"))
         .arg(scanStatus.folderCount)
         .arg(scanStatus.lastScan);
 }

@@ -3,11 +3,15 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <optional>
+
 namespace lumora {
 
 struct ScanStatus {
     bool scanning = false;
-    int count = 0; // songs
+    // Songs; none when the server did not say (its scan status is for
+    // admins only on some servers), which is not the same as no songs.
+    std::optional<int> count;
     int folderCount = 0;
     QString lastScan;
 

@@ -527,7 +527,7 @@ private Q_SLOTS:
         QVERIFY(status.ok());
         QCOMPARE(status->type, QStringLiteral("Audio Station"));
         QCOMPARE(status->serverVersion, QStringLiteral("7.0.2-5300"));
-        QCOMPARE(status->scanStatus.count, 5);
+        QCOMPARE(status->scanStatus.count.value_or(-1), 5);
         QCOMPARE(rig.fake.requestsFor("SYNO.AudioStation.Song", "list").last().queryValue("limit"), QStringLiteral("1"));
     }
 

@@ -478,7 +478,7 @@ private Q_SLOTS:
         QVERIFY(status.ok());
         QCOMPARE(status->type, rig.emby() ? QStringLiteral("Emby") : QStringLiteral("Jellyfin"));
         QCOMPARE(status->serverVersion, rig.fake.serverVersion);
-        QCOMPARE(status->scanStatus.count, 3);
+        QCOMPARE(status->scanStatus.count.value_or(-1), 3);
         QCOMPARE(status->scanStatus.scanning, false);
         QVERIFY(!status->scanStatus.lastScan.isEmpty());
         QCOMPARE(rig.fake.requestsTo("/Users/user-1/Items").last().queryValue("Limit"), QStringLiteral("1"));
@@ -493,7 +493,7 @@ private Q_SLOTS:
                               [](const FakeRequest &) { return FakeResponse::text(500, "x"); });
         status = await(rig.api->getServerStatus());
         QVERIFY(status.ok());
-        QCOMPARE(status->scanStatus.count, 3);
+        QCOMPARE(status->scanStatus.count.value_or(-1), 3);
         QCOMPARE(status->serverVersion, QString());
         QVERIFY(rig.env.logText().contains(QStringLiteral("获取扫描状态失败: ")));
     }

@@ -191,7 +191,7 @@ private Q_SLOTS:
         QCOMPARE(status->type, QStringLiteral("navidrome"));
         QCOMPARE(status->serverVersion, QStringLiteral("0.55.0"));
         QCOMPARE(status->scanStatus.folderCount, 4);
-        QCOMPARE(status->scanStatus.count, int(nd->songs.size())); // X-Total-Count, not the 999 of the scan
+        QCOMPARE(status->scanStatus.count.value_or(-1), int(nd->songs.size())); // X-Total-Count, not the 999 of the scan
         const FakeRequest songRequest = http->requestsTo("/api/song").last();
         QCOMPARE(songRequest.queryValue("_end"), QStringLiteral("1"));
     }

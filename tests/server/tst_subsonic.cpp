@@ -259,12 +259,29 @@ private Q_SLOTS:
         http->routePrefix("/rest/ping", [](const FakeRequest &) { return FakeResponse::text(500, "down"); });
         auto status = await(api->getServerStatus());
         QVERIFY(status.ok());
-        QCOMPARE(status->scanStatus.count, 1234);
+        QCOMPARE(status->scanStatus.count.value_or(-1), 1234);
         QVERIFY(status->scanStatus.scanning);
         QVERIFY(!status->scanStatus.lastScan.isEmpty());
         http.reset();
         auto none = await(api->getServerStatus());
         QVERIFY(!none.ok());
+    }
+
+    void serverStatusOfANonAdminHasNoCount()
+    {
+        // The scan status is for admins; others get error 50, which says
+        // nothing about how many songs there are.
+        http->routePrefix("/rest/getScanStatus", [](const FakeRequest &) {
+            return FakeResponse::xml("<subsonic-response status=\"failed\" version=\"1.16.1\">"
+                                     "<error code=\"50\" message=\"User is not authorized for the given "
+                                     "operation.\"/></subsonic-response>");
+        });
+        http->routePrefix("/rest/ping", [](const FakeRequest &) {
+            return FakeResponse::xml("<subsonic-response status=\"ok\" version=\"1.16.1\"/>");
+        });
+        auto status = await(api->getServerStatus());
+        QVERIFY(status.ok());
+        QVERIFY(!status->scanStatus.count.has_value());
     }
 
     void streamAndCoverUrls_data()

@@ -7,7 +7,8 @@
 
 namespace lumora::test {
 
-SyncRig::SyncRig(const Clock &clock) : settings(clock), db(dir.paths().supportDir)
+SyncRig::SyncRig(const Clock &clock)
+    : settings(clock), db(dir.paths().supportDir), writer(dir.paths().supportDir)
 {
     if (!db.open())
         qWarning("SyncRig: database did not open: %s", qPrintable(db.lastError()));
@@ -33,7 +34,7 @@ SyncRig::SyncRig(const Clock &clock) : settings(clock), db(dir.paths().supportDi
     s.library = library.get();
     s.currentApi = [this]() -> ServerApi & { return *api; };
     s.isOnlineAvailable = [this] { return online; };
-    sync = std::make_unique<LibrarySync>(s);
+    sync = std::make_unique<LibrarySync>(s, writer);
 }
 
 void SyncRig::connect(const QUrl &url, const QString &user, const QString &password)

@@ -2,6 +2,7 @@
 
 #include "core/EventBus.h"
 #include "core/db/Database.h"
+#include "core/db/DatabaseThread.h"
 #include "core/db/LocalLibraryQueries.h"
 #include "server/subsonic/SubsonicApi.h"
 #include "server/sync/BackgroundTaskEvent.h"
@@ -35,6 +36,7 @@ struct SyncRig {
     SettingsFixture settings;
     Database db;
     std::unique_ptr<LocalLibraryQueries> library;
+    DatabaseThread writer;
     EventBus bus;
     QNetworkAccessManager network;
     std::unique_ptr<SubsonicApi> subsonic;

@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <atomic>
+
 #include <sqlite3.h>
 
 namespace lumora {
@@ -34,18 +36,21 @@ Status Database::open()
     return openAtVersion(schemaVersion);
 }
 
-Status Database::openAtVersion(int version)
-{
-    close();
-    const QString file = path();
-    logDebug(QStringLiteral("数据库位置：") + file);
-    // A failure here shows up as a failed open below.
-    QDir().mkpath(m_folder);
+namespace {
 
+// Process-wide, so no two openings (of any Database, on any thread) share a number.
+std::atomic<quint64> g_openings{0};
+
+} // namespace
+
+Status Database::openHandle(bool create)
+{
+    const QString file = path();
     sqlite3 *db = nullptr;
-    // One handle, used from the main thread only: no per-call locking.
+    // Each handle is used by one thread only: no per-call locking.
     const QByteArray name = QDir::toNativeSeparators(file).toUtf8();
-    const int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         if (db)
@@ -53,41 +58,51 @@ Status Database::openAtVersion(int version)
         return Failure::io(QStringLiteral("无法打开数据库 %1：%2").arg(file, message));
     }
     m_db = db;
-    // Process-wide, so no two openings (of any Database) share a number.
-    static quint64 openings = 0;
-    m_opening = ++openings;
+    m_opening = ++g_openings;
     sqlite3_busy_timeout(m_db, 5000);
-
-    auto fail = [this, &file](const QString &message) -> Status {
-        close();
-        return Failure::io(QStringLiteral("无法打开数据库 %1：%2").arg(file, message));
-    };
 
     // Also the first read of the file: a file that is not a database fails here.
     Statement wal = prepare(QStringLiteral("PRAGMA journal_mode=WAL"));
     if (!wal.exec())
-        return fail(wal.error());
+        return failOpen(wal.error());
 
     // WAL's usual companion: commits no longer wait for the disk, and the
     // file still cannot be corrupted by a crash (only the last commits of a
     // power cut may be lost, which the next synchronisation brings back).
     Statement sync = prepare(QStringLiteral("PRAGMA synchronous=NORMAL"));
     if (!sync.exec())
-        return fail(sync.error());
+        return failOpen(sync.error());
 
     // Reads through a memory map instead of a read call per page: large
     // reads of the library scan the whole song table.
     (void)exec(QStringLiteral("PRAGMA mmap_size=268435456"));
+    return {};
+}
+
+Status Database::failOpen(const QString &message)
+{
+    close();
+    return Failure::io(QStringLiteral("无法打开数据库 %1：%2").arg(path(), message));
+}
+
+Status Database::openAtVersion(int version)
+{
+    close();
+    logDebug(QStringLiteral("数据库位置：") + path());
+    // A failure here shows up as a failed open below.
+    QDir().mkpath(m_folder);
+    if (Status opened = openHandle(true); !opened)
+        return opened;
 
     const int current = userVersion();
     if (current < 0)
-        return fail(lastError());
+        return failOpen(lastError());
     if (current == 0) {
         if (Status s = Schema::createSchema(*this, version); !s)
-            return fail(s.failure().message);
+            return failOpen(s.failure().message);
     } else if (current < version) {
         if (Status s = Schema::upgradeSchema(*this, current, version); !s)
-            return fail(s.failure().message);
+            return failOpen(s.failure().message);
     } else if (current > version) {
         logWarning(QStringLiteral("数据库版本高于程序版本：%1").arg(current));
     } else if (version >= schemaVersion) {
@@ -97,6 +112,17 @@ Status Database::openAtVersion(int version)
                 logWarning(QStringLiteral("创建索引失败：") + s.failure().message);
     }
     Schema::logSchemaVersion(*this);
+    return {};
+}
+
+Status Database::openConnection()
+{
+    close();
+    if (Status opened = openHandle(false); !opened)
+        return opened;
+    const int current = userVersion();
+    if (current < schemaVersion)
+        return failOpen(current < 0 ? lastError() : QStringLiteral("schema version %1").arg(current));
     return {};
 }
 

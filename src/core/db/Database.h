@@ -29,6 +29,10 @@ public:
     Status open();
     // Opens with a target version other than 13 (tests build old files).
     Status openAtVersion(int version);
+    // A second connection to a file that open() has already set up (the
+    // database thread's): the same modes, no schema work, no log lines, so
+    // it may run on any thread. Fails when the file is missing or older.
+    Status openConnection();
     void close();
 
     bool isOpen() const { return m_db != nullptr; }
@@ -59,6 +63,9 @@ public:
     ChangeStamp changeStamp() const;
 
 private:
+    Status openHandle(bool create);
+    Status failOpen(const QString &message);
+
     QString m_folder;
     sqlite3 *m_db = nullptr;
     quint64 m_opening = 0;

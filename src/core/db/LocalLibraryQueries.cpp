@@ -5,6 +5,7 @@
 #include "core/db/Database.h"
 #include "core/db/SongCache.h"
 #include "core/db/Transaction.h"
+#include "core/db/WriteBatch.h"
 #include "core/library/DateTimeText.h"
 #include "core/library/SortKeys.h"
 #include "core/library/TextInterner.h"
@@ -549,7 +550,7 @@ int LocalLibraryQueries::updateSongRow(const Song &song)
     return runCount(sql, args);
 }
 
-bool LocalLibraryQueries::writeLocalSongInfo(const LocalSongInfo &info)
+std::pair<QString, QVariantList> LocalLibraryQueries::localSongInfoUpsert(const LocalSongInfo &info)
 {
     // An upsert of the columns the record knows: a record read without
     // last_play_progress must not wipe it.
@@ -566,8 +567,8 @@ bool LocalLibraryQueries::writeLocalSongInfo(const LocalSongInfo &info)
                 updates << cols.at(bit + 1) + QStringLiteral("=excluded.") + cols.at(bit + 1);
             }
         }
-        QString sql = QStringLiteral("INSERT INTO local_song (") + used.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
-                      + placeholders(used.size()) + QStringLiteral(") ON CONFLICT(_id) DO ");
+        QString sql = insertStatement(QStringLiteral("INSERT"), QStringLiteral("local_song"), used)
+                      + QStringLiteral(" ON CONFLICT(_id) DO ");
         sql += updates.isEmpty() ? QStringLiteral("NOTHING") : QStringLiteral("UPDATE SET ") + updates.join(QLatin1Char(','));
         it = statements.insert(mask, sql);
     }
@@ -576,7 +577,13 @@ bool LocalLibraryQueries::writeLocalSongInfo(const LocalSongInfo &info)
     for (int bit = 0; bit < 6; ++bit)
         if (mask & (1u << bit))
             args << all.at(bit + 1);
-    return run(*it, args);
+    return {*it, args};
+}
+
+bool LocalLibraryQueries::writeLocalSongInfo(const LocalSongInfo &info)
+{
+    const auto [sql, args] = localSongInfoUpsert(info);
+    return run(sql, args);
 }
 
 bool LocalLibraryQueries::saveLocalSongInfo(const LocalSongInfo &info)

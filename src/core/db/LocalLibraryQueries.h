@@ -50,6 +50,12 @@ public:
     static QString songOrderBy(SortType sortType);
     // ORDER BY text of an album sort type.
     static QString albumOrderBy(SortType sortType);
+    // The statement of deleteStaleAlbums and its kind for a table with a
+    // "sync_id" column: one bound value, the run's id.
+    static QString deleteStaleSql(const QString &table);
+    // The statement and values of saveLocalSongInfo, for a batch run
+    // elsewhere. Call on the GUI thread (it keeps its statements).
+    static std::pair<QString, QVariantList> localSongInfoUpsert(const LocalSongInfo &info);
     // "%text%" with the LIKE wildcards of `text` escaped by "\".
     static QString likePattern(const QString &text);
 

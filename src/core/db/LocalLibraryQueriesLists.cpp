@@ -2,6 +2,7 @@
 #include "core/db/Database.h"
 #include "core/db/LocalLibraryQueries.h"
 #include "core/db/Transaction.h"
+#include "core/db/WriteBatch.h"
 
 #include "core/Log.h"
 
@@ -175,23 +176,12 @@ bool LocalLibraryQueries::writeRows(const QString &table, const QList<Row> &rows
 {
     if (!isOpen())
         return false;
-    if (rows.isEmpty())
-        return true;
-    Transaction tx(m_db);
-    if (!tx.isActive())
-        return false;
-    const QStringList cols = rows.first().columns();
-    Statement s = m_db.prepare(verb + QStringLiteral(" INTO ") + table + QStringLiteral(" (") + cols.join(QLatin1Char(','))
-                               + QStringLiteral(") VALUES (") + placeholders(cols.size()) + QStringLiteral(")"));
-    for (const Row &row : rows) {
-        s.reset();
-        s.bindAll(row.values());
-        if (!s.exec()) {
-            logError(QStringLiteral("数据库操作失败：") + s.error());
-            return false;
-        }
-    }
-    return tx.commit().ok();
+    WriteBatch batch;
+    batch.addRows(verb, table, rows);
+    const Status written = batch.run(m_db);
+    if (!written)
+        logError(QStringLiteral("数据库操作失败：") + written.failure().message);
+    return written.ok();
 }
 
 bool LocalLibraryQueries::saveAlbums(const QList<Album> &albums)
@@ -228,14 +218,19 @@ bool LocalLibraryQueries::insertFolders(const QList<MusicFolder> &folders)
     return writeRows(QStringLiteral("folder"), rows, QStringLiteral("INSERT OR IGNORE"));
 }
 
+QString LocalLibraryQueries::deleteStaleSql(const QString &table)
+{
+    return QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE sync_id IS NULL OR sync_id != ?");
+}
+
 bool LocalLibraryQueries::deleteStaleAlbums(const QString &syncId)
 {
-    return run(QStringLiteral("DELETE FROM album WHERE sync_id IS NULL OR sync_id != ?"), {syncId});
+    return run(deleteStaleSql(QStringLiteral("album")), {syncId});
 }
 
 bool LocalLibraryQueries::deleteStaleArtists(const QString &syncId)
 {
-    return run(QStringLiteral("DELETE FROM artist WHERE sync_id IS NULL OR sync_id != ?"), {syncId});
+    return run(deleteStaleSql(QStringLiteral("artist")), {syncId});
 }
 
 bool LocalLibraryQueries::deleteStaleSongLists(const QString &syncId)
@@ -250,7 +245,7 @@ bool LocalLibraryQueries::deleteStaleSongLists(const QString &syncId)
                             "(SELECT _id FROM song_list WHERE sync_id IS NULL OR sync_id != ?)"),
              {syncId}))
         return false;
-    if (!run(QStringLiteral("DELETE FROM song_list WHERE sync_id IS NULL OR sync_id != ?"), {syncId}))
+    if (!run(deleteStaleSql(QStringLiteral("song_list")), {syncId}))
         return false;
     return tx.commit().ok();
 }

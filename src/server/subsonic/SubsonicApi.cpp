@@ -158,11 +158,10 @@ QCoro::Task<Result<ServerStatus>> SubsonicApi::getServerStatus()
         status.version = scan->version.value_or(QString());
         if (scan->payload) {
             bool ok = false;
-            status.scanStatus.count = scan->payload->attributeOr(QStringLiteral("count"), QStringLiteral("0")).toInt(&ok);
-            if (!ok) {
-                status.scanStatus.count = 0;
+            const int count = scan->payload->attributeOr(QStringLiteral("count"), QStringLiteral("0")).toInt(&ok);
+            status.scanStatus.count = ok ? count : 0;
+            if (!ok)
                 logError(QStringLiteral("扫描状态解析失败: count"));
-            }
             status.scanStatus.scanning = scan->payload->attribute(QStringLiteral("scanning")) == QStringLiteral("true");
             if (scan->type == QStringLiteral("navidrome")) {
                 const auto last = tryParseDateTime(scan->payload->attributeOr(QStringLiteral("lastScan"), QString()));

@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/Texts.h"
 #include "core/db/Database.h"
+#include "core/db/DatabaseThread.h"
 #include "core/db/LocalLibraryQueries.h"
 #include "core/db/Transaction.h"
 #include "core/library/AlbumListType.h"
@@ -44,30 +45,12 @@ QDateTime favouriteBaseTime()
     return QDateTime(QDate(1997, 11, 12), QTime(0, 0), Qt::LocalTime);
 }
 
-template <typename T>
-QCoro::Task<Result<QList<T>>> joinPages(std::vector<QCoro::Task<Result<QList<T>>>> pages)
-{
-    // Every page is awaited, also after a failure, so none outlives the window.
-    QList<T> all;
-    std::optional<Failure> failure;
-    for (auto &page : pages) {
-        Result<QList<T>> result = co_await page;
-        if (!result) {
-            if (!failure)
-                failure = result.failure();
-            continue;
-        }
-        if (!failure)
-            all.append(std::move(result).value());
-    }
-    if (failure)
-        co_return *failure;
-    co_return all;
-}
-
 } // namespace
 
-LibrarySync::LibrarySync(Services services, QObject *parent) : QObject(parent), m_services(std::move(services)) {}
+LibrarySync::LibrarySync(Services services, DatabaseThread &writer, QObject *parent)
+    : QObject(parent), m_services(std::move(services)), m_writer(writer)
+{
+}
 
 LibrarySync::~LibrarySync() = default;
 
@@ -98,77 +81,80 @@ void LibrarySync::saveFetchTime(std::optional<QDateTime> &field)
 QCoro::Task<> LibrarySync::syncLibraryFromServer(bool force)
 {
     QPointer<LibrarySync> self(this);
+    QElapsedTimer total;
+    total.start();
+    const QString syncId = randomAlphanumeric(10);
+    if (!startRun(syncId))
+        co_return;
+    const Status outcome = co_await runSync(syncId, force);
+    if (!self)
+        co_return;
+    finishRun(outcome, total.elapsed());
+}
+
+bool LibrarySync::startRun(const QString &syncId)
+{
     LocalLibraryQueries &library = *m_services.library;
     const bool online = m_services.isOnlineAvailable ? m_services.isOnlineAvailable() : true;
     if (library.runningSyncId() || !online) {
         logWarning(QStringLiteral("同步数据任务正在进行或当前处于离线模式"));
-        co_return;
+        return false;
     }
-    QElapsedTimer total;
-    total.start();
-    const QString syncId = randomAlphanumeric(10);
     library.setRunningSyncId(syncId);
     m_report = Report();
     m_report.ran = true;
     post(BackgroundTaskEvent::of(BackgroundTaskKind::loadingData, true));
+    return true;
+}
 
-    Status outcome;
+QCoro::Task<Status> LibrarySync::runSync(QString syncId, bool force)
+{
+    QPointer<LibrarySync> self(this);
     // A playlist-only run that started first finishes before this one writes.
     while (m_playlistBusy) {
         co_await qCoro(this, &LibrarySync::playlistSyncIdle);
         if (!self)
-            co_return;
+            co_return Failure::cancelled();
     }
 
     QElapsedTimer step;
     step.start();
-    const Status status = co_await refreshServerStatus();
+    const std::optional<int> serverCount = co_await serverSongCount();
     if (!self)
-        co_return;
+        co_return Failure::cancelled();
     m_report.statusMs = step.elapsed();
-    if (!status) {
-        outcome = status;
-    } else {
-        const int serverCount = m_services.settings->serverConfig().songCount;
-        const int localCount = library.countLocalSongs();
-        logDebug(QStringLiteral("服务器歌曲数量：") + QString::number(serverCount) + QStringLiteral("，本地歌曲数量：")
-                 + QString::number(localCount));
-        bool runThree = false;
-        bool forceSongs = force;
-        // A server that reports no songs may simply not report a count
-        // (older Subsonic servers have no scan status): the fetch tells.
-        const bool countKnown = serverCount > 0;
-        if (!force && countKnown && localCount == serverCount) {
-            logDebug(QStringLiteral("服务端歌曲数量少于本地歌曲数量，无需同步"));
-        } else if (!force && countKnown && localCount > serverCount) {
-            // Songs were deleted on the server: only a full replacement drops them.
-            logInfo(QStringLiteral("本地歌曲数量多于服务端，重新同步全部歌曲"));
-            runThree = true;
-            forceSongs = true;
-        } else if (force || m_services.settings->dataFetchSettings().incrementalSync) {
-            runThree = true;
-        } else {
-            logWarning(QStringLiteral("增量同步未开启，无需同步数据"));
-        }
-        if (runThree) {
-            outcome = co_await runPhases(syncId, localCount, forceSongs);
-            if (!self)
-                co_return;
-            m_report.songPhaseForced = m_songsForced;
-        }
-        // Playlists change without the song count changing: always asked.
-        if (outcome) {
-            step.restart();
-            outcome = co_await runPlaylistPhase(syncId);
-            if (!self)
-                co_return;
-            m_report.playlistMs = step.elapsed();
-        }
-    }
+    const int localCount = m_services.library->countLocalSongs();
+    logDebug(QStringLiteral("服务器歌曲数量：") + (serverCount ? QString::number(*serverCount) : QStringLiteral("未知"))
+             + QStringLiteral("，本地歌曲数量：") + QString::number(localCount));
 
-    library.setRunningSyncId(std::nullopt);
+    const SongPlan plan = planSongs(force, localCount, serverCount);
+    if (plan == SongPlan::upToDate) {
+        logDebug(QStringLiteral("服务端歌曲数量少于本地歌曲数量，无需同步"));
+        co_return Status();
+    }
+    if (plan == SongPlan::off) {
+        logWarning(QStringLiteral("增量同步未开启，无需同步数据"));
+        co_return Status();
+    }
+    const Status phases = co_await runPhases(syncId, localCount, plan);
+    if (!self)
+        co_return Failure::cancelled();
+    m_report.songPhaseForced = m_songsForced;
+    if (!phases)
+        co_return phases;
+    step.restart();
+    const Status playlists = co_await runPlaylistPhase(syncId);
+    if (!self)
+        co_return Failure::cancelled();
+    m_report.playlistMs = step.elapsed();
+    co_return playlists;
+}
+
+void LibrarySync::finishRun(const Status &outcome, qint64 elapsedMs)
+{
+    m_services.library->setRunningSyncId(std::nullopt);
     m_report.ok = outcome.ok();
-    m_report.totalMs = total.elapsed();
+    m_report.totalMs = elapsedMs;
     BackgroundTaskEvent done = BackgroundTaskEvent::of(BackgroundTaskKind::loadingData, false);
     if (outcome) {
         logInfo(QStringLiteral("服务器数据同步完成"));
@@ -182,25 +168,53 @@ QCoro::Task<> LibrarySync::syncLibraryFromServer(bool force)
     Q_EMIT finished(outcome.ok());
 }
 
-QCoro::Task<Status> LibrarySync::runPhases(QString syncId, int localCount, bool forceSongs)
+QCoro::Task<std::optional<int>> LibrarySync::serverSongCount()
+{
+    QPointer<LibrarySync> self(this);
+    const Result<std::optional<int>> reported = co_await refreshStatus();
+    if (!self)
+        co_return std::nullopt;
+    if (reported) {
+        const std::optional<int> count = reported.value();
+        co_return count;
+    }
+    // The run goes on without a fresh status: the count kept from the last
+    // answer decides, and the fetches tell whether the server is there.
+    const int stored = m_services.settings->serverConfig().songCount;
+    co_return stored;
+}
+
+LibrarySync::SongPlan LibrarySync::planSongs(bool force, int localCount, std::optional<int> serverCount) const
+{
+    if (force)
+        return SongPlan::full;
+    if (serverCount && localCount > *serverCount) {
+        // Songs were deleted on the server: only a full replacement drops them.
+        logInfo(QStringLiteral("本地歌曲数量多于服务端，重新同步全部歌曲"));
+        return SongPlan::full;
+    }
+    if (serverCount && localCount == *serverCount)
+        return SongPlan::upToDate;
+    if (!m_services.settings->dataFetchSettings().incrementalSync)
+        return SongPlan::off;
+    return SongPlan::incremental;
+}
+
+QCoro::Task<Status> LibrarySync::runPhases(QString syncId, int localCount, SongPlan plan)
 {
     QPointer<LibrarySync> self(this);
     QElapsedTimer timer;
     timer.start();
-    if (!m_stage)
-        m_stage = std::make_unique<SyncStage>(m_services.library->database());
-    m_folders.clear();
-    m_folderIds.clear();
-    m_localInfos.clear();
-    if (const Status begun = m_stage->begin(); !begun)
-        co_return begun.failure();
-    // Incremental: re-read the last partial page, then whatever was added behind it.
-    const int songStart = forceSongs ? 0 : (localCount / pageSize) * pageSize;
+    forgetHeld();
+    const Status begun = co_await write(SyncStage::begin());
+    if (!self)
+        co_return Failure::cancelled();
+    if (!begun)
+        co_return begun;
     // All three at once: each task runs until its first request is sent.
-    m_songsForced = forceSongs;
-    QCoro::Task<Result<int>> songTask = fetchSongs(syncId, songStart, forceSongs, localCount);
-    QCoro::Task<Result<int>> albumTask = fetchAlbums(syncId);
-    QCoro::Task<Result<QList<Artist>>> artistTask = fetchArtists(syncId);
+    QCoro::Task<Result<int>> songTask = syncSongs(syncId, localCount, plan);
+    QCoro::Task<Result<int>> albumTask = syncAlbums(syncId);
+    QCoro::Task<Result<QList<Artist>>> artistTask = syncArtists(syncId);
     const Result<int> songs = co_await songTask;
     const Result<int> albums = co_await albumTask;
     const Result<QList<Artist>> artists = co_await artistTask;
@@ -208,43 +222,30 @@ QCoro::Task<Status> LibrarySync::runPhases(QString syncId, int localCount, bool 
         co_return Failure::cancelled();
     m_report.fetchMs = timer.elapsed();
 
-    std::optional<Failure> failure;
-    auto check = [&](const Failure *f, const char *what, BackgroundTaskKind kind) {
-        if (!f)
-            return;
-        logWarning(QString::fromUtf8(what) + idText(syncId) + QStringLiteral("，保留本地数据：") + f->describe());
-        BackgroundTaskEvent e = BackgroundTaskEvent::of(kind, false);
-        e.failure = f->describe();
-        post(e);
-        if (!failure)
-            failure = *f;
-    };
-    check(songs ? nullptr : &songs.failure(), "同步歌曲数据失败", BackgroundTaskKind::loadingSong);
-    check(albums ? nullptr : &albums.failure(), "同步专辑数据失败", BackgroundTaskKind::loadingAlbum);
-    check(artists ? nullptr : &artists.failure(), "同步歌手数据失败", BackgroundTaskKind::loadingArtist);
     // One phase short: nothing of the three is written, so the store stays
     // as it was and the next run starts from the same point.
-    if (failure) {
-        m_stage->clear();
-        co_return *failure;
+    if (const Status fetched = checkFetched(syncId, songs, albums, artists); !fetched) {
+        forgetHeld();
+        const Status cleared = co_await write(SyncStage::clear());
+        (void)cleared;
+        co_return fetched;
     }
 
     m_report.songsFetched = songs.value();
     m_report.albumsFetched = albums.value();
     m_report.artistsFetched = int(artists->size());
     timer.restart();
-    const Status saved = saveLibrary(syncId, artists.value(), m_songsForced);
-    m_stage->clear();
-    m_folders.clear();
-    m_folderIds.clear();
-    m_localInfos.clear();
+    const Status saved = co_await saveLibrary(syncId, artists.value(), m_songsForced);
+    if (!self)
+        co_return Failure::cancelled();
+    forgetHeld();
     m_report.writeMs = timer.elapsed();
     if (!saved) {
         logWarning(QStringLiteral("保存同步数据失败") + idText(syncId) + QStringLiteral("：") + saved.failure().describe());
         for (auto kind : {BackgroundTaskKind::loadingSong, BackgroundTaskKind::loadingAlbum,
                           BackgroundTaskKind::loadingArtist})
             post(BackgroundTaskEvent::of(kind, false));
-        co_return saved.failure();
+        co_return saved;
     }
 
     DataFetchSettings &times = m_services.settings->dataFetchSettings();
@@ -260,90 +261,186 @@ QCoro::Task<Status> LibrarySync::runPhases(QString syncId, int localCount, bool 
     co_return Status();
 }
 
+Status LibrarySync::checkFetched(const QString &syncId, const Result<int> &songs, const Result<int> &albums,
+                                 const Result<QList<Artist>> &artists)
+{
+    std::optional<Failure> failure;
+    auto check = [&](const Failure *f, const char *what, BackgroundTaskKind kind) {
+        if (!f)
+            return;
+        logWarning(QString::fromUtf8(what) + idText(syncId) + QStringLiteral("，保留本地数据：") + f->describe());
+        BackgroundTaskEvent e = BackgroundTaskEvent::of(kind, false);
+        e.failure = f->describe();
+        post(e);
+        if (!failure)
+            failure = *f;
+    };
+    check(songs ? nullptr : &songs.failure(), "同步歌曲数据失败", BackgroundTaskKind::loadingSong);
+    check(albums ? nullptr : &albums.failure(), "同步专辑数据失败", BackgroundTaskKind::loadingAlbum);
+    check(artists ? nullptr : &artists.failure(), "同步歌手数据失败", BackgroundTaskKind::loadingArtist);
+    if (failure)
+        return *failure;
+    return Status();
+}
+
 // ---- Fetching ----------------------------------------------------------------
 
-QCoro::Task<Result<QList<Song>>> LibrarySync::fetchSongWindow(int start, int end, bool forced)
+namespace {
+
+// What the one window loop says of songs and of albums.
+template <typename T>
+struct WindowTexts;
+template <>
+struct WindowTexts<Song> {
+    static constexpr BackgroundTaskKind kind = BackgroundTaskKind::loadingSong;
+    static constexpr const char *zh = "正在同步歌曲数据";
+    static constexpr const char *en = "Syncing song data";
+    static constexpr const char *repeated = "服务器重复返回同一页歌曲 (offset ";
+};
+template <>
+struct WindowTexts<Album> {
+    static constexpr BackgroundTaskKind kind = BackgroundTaskKind::loadingAlbum;
+    static constexpr const char *zh = "正在同步专辑数据";
+    static constexpr const char *en = "Syncing album data";
+    static constexpr const char *repeated = "服务器重复返回同一页专辑 (offset ";
+};
+
+} // namespace
+
+template <typename T>
+std::vector<QCoro::Task<Result<QList<T>>>> LibrarySync::requestWindow(int start, int end)
 {
-    const bool incremental = m_services.settings->dataFetchSettings().incrementalSync;
-    const AlbumListType type = forced || !incremental ? AlbumListType::title : AlbumListType::recentAdd;
-    std::vector<QCoro::Task<Result<QList<Song>>>> pages;
-    for (int from = start; from < end; from += pageSize)
-        pages.push_back(api().getSongsPage(from, std::min(from + pageSize, end), type));
-    return joinPages<Song>(std::move(pages));
+    std::vector<QCoro::Task<Result<QList<T>>>> pages;
+    for (int from = start; from < end; from += pageSize) {
+        const int to = std::min(from + pageSize, end);
+        if constexpr (std::is_same_v<T, Song>)
+            pages.push_back(api().getSongsPage(from, to, m_songListType));
+        else
+            pages.push_back(api().getAlbumsPage(from, to, AlbumListType::recentAdd));
+    }
+    return pages;
 }
 
-QCoro::Task<Result<QList<Album>>> LibrarySync::fetchAlbumWindow(int start, int end)
+template <typename T>
+QCoro::Task<Result<int>> LibrarySync::fetchWindows(QString syncId, int start)
 {
-    std::vector<QCoro::Task<Result<QList<Album>>>> pages;
-    for (int from = start; from < end; from += pageSize)
-        pages.push_back(api().getAlbumsPage(from, std::min(from + pageSize, end), AlbumListType::recentAdd));
-    return joinPages<Album>(std::move(pages));
+    using Texts = WindowTexts<T>;
+    QPointer<LibrarySync> self(this);
+    QString previousFirst;
+    int held = 0;
+    for (;; start += windowSize) {
+        const int end = start + windowSize;
+        // The pages are asked at once and held one by one in request order,
+        // each as soon as it and those before it arrived: no step of the
+        // loop handles more than a page. Every page is awaited, also after
+        // a failure, so none outlives the window.
+        std::vector<QCoro::Task<Result<QList<T>>>> pages = requestWindow<T>(start, end);
+        std::optional<Failure> failure;
+        std::optional<QString> windowFirst;
+        int windowRows = 0;
+        for (auto &page : pages) {
+            Result<QList<T>> rows = co_await page;
+            if (!self || failure)
+                continue;
+            if (!rows) {
+                failure = rows.failure();
+                continue;
+            }
+            if (rows->isEmpty())
+                continue;
+            if (!windowFirst) {
+                windowFirst = rows->first().id;
+                // A server that ignores the offset would answer the same window for ever.
+                if (*windowFirst == previousFirst) {
+                    failure = Failure::malformed(QString::fromUtf8(Texts::repeated) + QString::number(start)
+                                                 + QLatin1Char(')'));
+                    continue;
+                }
+            }
+            windowRows += int(rows->size());
+            WriteBatch batch = holdRows(syncId, rows.value());
+            QElapsedTimer staging;
+            staging.start();
+            const Status staged = co_await write(std::move(batch));
+            if (!self)
+                continue;
+            m_report.stageMs += staging.elapsed();
+            if (!staged)
+                failure = staged.failure();
+        }
+        if (!self)
+            co_return Failure::cancelled();
+        if (failure)
+            co_return *failure;
+        if (windowRows == 0)
+            break;
+        previousFirst = *windowFirst;
+        held += windowRows;
+        post(BackgroundTaskEvent::of(Texts::kind, true, progress(Texts::zh, Texts::en, end)));
+        if (windowRows < windowSize)
+            break;
+    }
+    co_return held;
 }
 
-QCoro::Task<Result<int>> LibrarySync::fetchSongs(QString syncId, int start, bool forced, int localCount)
+WriteBatch LibrarySync::holdRows(const QString &, QList<Song> &songs)
 {
-    const int firstStart = start;
+    QElapsedTimer folders;
+    folders.start();
+    saveSongFolders(songs);
+    m_report.folderMs += folders.elapsed();
+    for (const Song &song : std::as_const(songs))
+        if (song.localInfo) {
+            LocalSongInfo info = *song.localInfo;
+            info.id = song.id;
+            m_localInfos << info;
+        }
+    return SyncStage::stageSongs(songs);
+}
+
+WriteBatch LibrarySync::holdRows(const QString &syncId, QList<Album> &albums)
+{
+    for (Album &album : albums)
+        album.syncId = syncId;
+    return SyncStage::stageAlbums(albums);
+}
+
+QCoro::Task<Result<int>> LibrarySync::syncSongs(QString syncId, int localCount, SongPlan plan)
+{
     QPointer<LibrarySync> self(this);
     QElapsedTimer timer;
     timer.start();
     logDebug(QStringLiteral("同步歌曲数据中") + idText(syncId));
     post(BackgroundTaskEvent::of(BackgroundTaskKind::loadingSong, true,
                                  progress("正在同步歌曲数据", "Syncing song data", 0)));
-    QString previousFirst;
     for (;;) {
-        const int end = start + windowSize;
-        Result<QList<Song>> window = co_await fetchSongWindow(start, end, forced);
+        const bool full = plan == SongPlan::full;
+        m_songsForced = full;
+        m_songListType = full ? AlbumListType::title : AlbumListType::recentAdd;
+        // Incremental: re-read the last partial page, then whatever was added behind it.
+        const int start = full ? 0 : (localCount / pageSize) * pageSize;
+        const Result<int> held = co_await fetchWindows<Song>(syncId, start);
         if (!self)
             co_return Failure::cancelled();
-        if (!window)
-            co_return window.failure();
-        if (window->isEmpty())
-            break;
-        // A server that ignores the offset would answer the same window for ever.
-        if (window->first().id == previousFirst)
-            co_return Failure::malformed(QStringLiteral("服务器重复返回同一页歌曲 (offset ") + QString::number(start)
-                                         + QLatin1Char(')'));
-        previousFirst = window->first().id;
-        const bool full = window->size() >= windowSize;
-        QElapsedTimer folders;
-        folders.start();
-        saveSongFolders(window.value());
-        m_report.folderMs += folders.elapsed();
-        for (const Song &song : std::as_const(window.value()))
-            if (song.localInfo) {
-                LocalSongInfo info = *song.localInfo;
-                info.id = song.id;
-                m_localInfos << info;
-            }
-        QElapsedTimer staging;
-        staging.start();
-        const Status held = m_stage->stageSongs(window.value());
-        m_report.stageMs += staging.elapsed();
-        if (!held)
-            co_return held.failure();
-        post(BackgroundTaskEvent::of(BackgroundTaskKind::loadingSong, true,
-                                     progress("正在同步歌曲数据", "Syncing song data", end)));
-        if (!full)
-            break;
-        start = end;
-    }
-    if (!forced && firstStart + m_stage->stagedSongs() < localCount) {
-        // The server's list ends before the stored one: songs were deleted
-        // there, which only a full replacement drops.
-        logInfo(QStringLiteral("本地歌曲数量多于服务端，重新同步全部歌曲"));
-        if (const Status cleared = m_stage->clearSongs(); !cleared)
-            co_return cleared.failure();
+        m_report.songFetchMs = timer.elapsed();
+        if (!held || full)
+            co_return held;
+        // Where the server's list ends is its song count.
+        plan = planSongs(false, localCount, start + held.value());
+        if (plan != SongPlan::full)
+            co_return held;
         m_folders.clear();
         m_folderIds.clear();
         m_localInfos.clear();
-        m_songsForced = true;
-        co_return co_await fetchSongs(syncId, 0, true, localCount);
+        const Status cleared = co_await write(SyncStage::clearSongs());
+        if (!self)
+            co_return Failure::cancelled();
+        if (!cleared)
+            co_return cleared.failure();
     }
-    m_report.songFetchMs = timer.elapsed();
-    co_return m_stage->stagedSongs();
 }
 
-QCoro::Task<Result<int>> LibrarySync::fetchAlbums(QString syncId)
+QCoro::Task<Result<int>> LibrarySync::syncAlbums(QString syncId)
 {
     QPointer<LibrarySync> self(this);
     QElapsedTimer timer;
@@ -351,39 +448,14 @@ QCoro::Task<Result<int>> LibrarySync::fetchAlbums(QString syncId)
     logDebug(QStringLiteral("同步专辑数据中") + idText(syncId));
     post(BackgroundTaskEvent::of(BackgroundTaskKind::loadingAlbum, true,
                                  progress("正在同步专辑数据", "Syncing album data", 0)));
-    QString previousFirst;
-    for (int start = 0;; start += windowSize) {
-        const int end = start + windowSize;
-        Result<QList<Album>> window = co_await fetchAlbumWindow(start, end);
-        if (!self)
-            co_return Failure::cancelled();
-        if (!window)
-            co_return window.failure();
-        if (window->isEmpty())
-            break;
-        if (window->first().id == previousFirst)
-            co_return Failure::malformed(QStringLiteral("服务器重复返回同一页专辑 (offset ") + QString::number(start)
-                                         + QLatin1Char(')'));
-        previousFirst = window->first().id;
-        const bool full = window->size() >= windowSize;
-        for (Album &album : window.value())
-            album.syncId = syncId;
-        QElapsedTimer staging;
-        staging.start();
-        const Status held = m_stage->stageAlbums(window.value());
-        m_report.stageMs += staging.elapsed();
-        if (!held)
-            co_return held.failure();
-        post(BackgroundTaskEvent::of(BackgroundTaskKind::loadingAlbum, true,
-                                     progress("正在同步专辑数据", "Syncing album data", end)));
-        if (!full)
-            break;
-    }
+    const Result<int> held = co_await fetchWindows<Album>(syncId, 0);
+    if (!self)
+        co_return Failure::cancelled();
     m_report.albumFetchMs = timer.elapsed();
-    co_return m_stage->stagedAlbums();
+    co_return held;
 }
 
-QCoro::Task<Result<QList<Artist>>> LibrarySync::fetchArtists(QString syncId)
+QCoro::Task<Result<QList<Artist>>> LibrarySync::syncArtists(QString syncId)
 {
     QPointer<LibrarySync> self(this);
     QElapsedTimer timer;
@@ -403,6 +475,20 @@ QCoro::Task<Result<QList<Artist>>> LibrarySync::fetchArtists(QString syncId)
 
 // ---- Writing -----------------------------------------------------------------
 
+QCoro::Task<Status> LibrarySync::write(WriteBatch batch)
+{
+    auto job = [batch = std::move(batch)](Database &db) { return batch.run(db); };
+    const Status written = co_await m_writer.run(std::move(job));
+    co_return written;
+}
+
+void LibrarySync::forgetHeld()
+{
+    m_folders.clear();
+    m_folderIds.clear();
+    m_localInfos.clear();
+}
+
 void LibrarySync::saveSongFolders(QList<Song> &songs)
 {
     for (Song &song : songs) {
@@ -419,38 +505,48 @@ void LibrarySync::saveSongFolders(QList<Song> &songs)
     }
 }
 
-Status LibrarySync::saveLibrary(const QString &syncId, const QList<Artist> &artists, bool forceSongs)
+QCoro::Task<Status> LibrarySync::saveLibrary(QString syncId, QList<Artist> artists, bool replaceSongs)
 {
-    LocalLibraryQueries &library = *m_services.library;
-    Database &db = library.database();
-    if (!db.isOpen())
-        return Failure::io(QStringLiteral("database not open"));
-    Transaction tx(db);
-    auto fail = [&](const char *what) {
-        return Failure::io(QString::fromLatin1(what) + QStringLiteral(": ") + db.lastError());
-    };
-    if (forceSongs) {
-        if (!library.deleteAllSongs())
-            return fail("delete songs");
-        if (!library.clearFolders())
-            return fail("clear folders");
+    QPointer<LibrarySync> self(this);
+    if (!m_services.library->database().isOpen())
+        co_return Failure::io(QStringLiteral("database not open"));
+    // Rows are made here; the database thread only runs the statements.
+    QList<Row> folders;
+    folders.reserve(m_folders.size());
+    for (const MusicFolder &folder : std::as_const(m_folders))
+        folders << folder.toRow();
+    QList<Row> artistRows;
+    artistRows.reserve(artists.size());
+    for (const Artist &artist : std::as_const(artists))
+        artistRows << artist.toRow();
+
+    WriteBatch swap;
+    if (replaceSongs) {
+        swap.add(QStringLiteral("DELETE FROM song"));
+        swap.add(QStringLiteral("DELETE FROM folder"));
     }
     // Folders first, one insert-or-ignore each: an existing folder keeps its row.
-    if (!m_folders.isEmpty() && !library.insertFolders(m_folders))
-        return fail("save folders");
-    if (const Status s = m_stage->commitSongs(); !s)
-        return s;
-    if (!m_localInfos.isEmpty() && !library.saveLocalSongInfos(m_localInfos))
-        return fail("save local song data");
-    if (const Status s = m_stage->commitAlbums(); !s)
-        return s;
-    if (!library.deleteStaleAlbums(syncId))
-        return fail("prune albums");
-    if (!artists.isEmpty() && !library.saveArtists(artists))
-        return fail("save artists");
-    if (!library.deleteStaleArtists(syncId))
-        return fail("prune artists");
-    return tx.commit();
+    swap.addRows(QStringLiteral("INSERT OR IGNORE"), QStringLiteral("folder"), folders);
+    swap.add(SyncStage::commitSongsSql());
+    for (const LocalSongInfo &info : std::as_const(m_localInfos)) {
+        auto [sql, values] = LocalLibraryQueries::localSongInfoUpsert(info);
+        swap.add(std::move(sql), std::move(values));
+    }
+    swap.add(SyncStage::commitAlbumsSql());
+    swap.add(LocalLibraryQueries::deleteStaleSql(QStringLiteral("album")), {syncId});
+    swap.addRows(QStringLiteral("INSERT OR REPLACE"), QStringLiteral("artist"), artistRows);
+    swap.add(LocalLibraryQueries::deleteStaleSql(QStringLiteral("artist")), {syncId});
+    // The holding tables are emptied with the same commit.
+    WriteBatch emptied = SyncStage::clear();
+    swap.append(emptied);
+    const Status saved = co_await write(std::move(swap));
+    if (!self)
+        co_return Failure::cancelled();
+    // The GUI connection's change stamp sees the other connection's commit;
+    // the cached records are dropped now rather than at the next read.
+    if (saved)
+        m_services.library->releaseSongCache();
+    co_return saved;
 }
 
 // ---- Playlists ---------------------------------------------------------------
@@ -624,9 +720,19 @@ QCoro::Task<Status> LibrarySync::syncPlaylistSongs(QString playlistId)
 
 QCoro::Task<Status> LibrarySync::refreshServerStatus()
 {
-    QPointer<LibrarySync> self(this);
     if (m_services.isOnlineAvailable && !m_services.isOnlineAvailable())
         co_return Status();
+    const Result<std::optional<int>> refreshed = co_await refreshStatus();
+    if (!refreshed)
+        co_return refreshed.failure();
+    co_return Status();
+}
+
+QCoro::Task<Result<std::optional<int>>> LibrarySync::refreshStatus()
+{
+    QPointer<LibrarySync> self(this);
+    if (m_services.isOnlineAvailable && !m_services.isOnlineAvailable())
+        co_return Failure::network(QStringLiteral("offline"));
     const quint64 generation = ++m_statusGeneration;
     post(BackgroundTaskEvent::of(BackgroundTaskKind::getServerStatus, true));
     Result<ServerStatus> status = co_await api().getServerStatus();
@@ -642,7 +748,11 @@ QCoro::Task<Status> LibrarySync::refreshServerStatus()
     SettingsStore &settings = *m_services.settings;
     ServerConfig &config = settings.serverConfig();
     config.scanning = status->scanStatus.scanning;
-    config.songCount = status->scanStatus.count;
+    // A server that does not say (no scan status for this user) keeps the
+    // count it last reported.
+    const std::optional<int> count = status->scanStatus.count;
+    if (count)
+        config.songCount = *count;
     config.lastScanTime = tryParseDateTime(status->scanStatus.lastScan);
     config.serverType = status->type;
     config.serverVersion = status->serverVersion;
@@ -652,7 +762,7 @@ QCoro::Task<Status> LibrarySync::refreshServerStatus()
         recheckServerStatus(generation); // the task stays shown as running
     else
         post(BackgroundTaskEvent::of(BackgroundTaskKind::getServerStatus, false));
-    co_return Status();
+    co_return count;
 }
 
 QCoro::Task<> LibrarySync::recheckServerStatus(quint64 generation)

@@ -6,20 +6,21 @@
 #include "core/library/Song.h"
 #include "core/library/MusicFolder.h"
 #include "core/library/SongList.h"
+#include "core/library/AlbumListType.h"
 #include "server/sync/SyncStage.h"
 
 #include <QCoroTask>
 #include <QHash>
 #include <QObject>
 
-#include <memory>
-
 #include <functional>
+#include <vector>
 #include <optional>
 
 namespace lumora {
 
 class Clock;
+class DatabaseThread;
 class EventBus;
 class LocalLibraryQueries;
 class ServerApi;
@@ -34,6 +35,10 @@ struct BackgroundTaskEvent;
 // and artist phases fetch everything first and write it in one transaction
 // only when every page arrived; a playlist whose songs could not be fetched
 // keeps its links; stale rows are pruned only after a complete answer.
+//
+// The song and album windows and the final swap are written on the database
+// thread, so the window stays responsive at any library size; the playlist
+// phase's small writes go through the library queries.
 class LibrarySync : public QObject {
     Q_OBJECT
 public:
@@ -63,7 +68,8 @@ public:
         qint64 folderMs = 0, stageMs = 0, writeMs = 0, playlistMs = 0, totalMs = 0;
     };
 
-    explicit LibrarySync(Services services, QObject *parent = nullptr);
+    // `writer` runs the bulk writes (holding tables, final swap).
+    LibrarySync(Services services, DatabaseThread &writer, QObject *parent = nullptr);
     ~LibrarySync() override;
 
     // The whole synchronisation; refused while one runs or when offline.
@@ -90,24 +96,49 @@ Q_SIGNALS:
     void finished(bool ok);
 
 private:
-    QCoro::Task<Status> runPhases(QString syncId, int localCount, bool forceSongs);
-    // The song and album phases hold what arrived in the stage; the counts
-    // of rows held.
-    // An incremental pass that finds fewer songs on the server than stored
-    // (songs deleted there) starts again as a full replacement.
-    QCoro::Task<Result<int>> fetchSongs(QString syncId, int start, bool forced, int localCount);
-    QCoro::Task<Result<int>> fetchAlbums(QString syncId);
-    QCoro::Task<Result<QList<Artist>>> fetchArtists(QString syncId);
-    QCoro::Task<Result<QList<Song>>> fetchSongWindow(int start, int end, bool forced);
-    QCoro::Task<Result<QList<Album>>> fetchAlbumWindow(int start, int end);
-    // Writes everything held, in one transaction.
-    Status saveLibrary(const QString &syncId, const QList<Artist> &artists, bool forceSongs);
+    // What the counts ask of the song phase; the one place that decides.
+    enum class SongPlan { upToDate, incremental, full, off };
+    SongPlan planSongs(bool force, int localCount, std::optional<int> serverCount) const;
+
+    // Sets the running mark; false (and logged) when refused.
+    bool startRun(const QString &syncId);
+    QCoro::Task<Status> runSync(QString syncId, bool force);
+    void finishRun(const Status &outcome, qint64 elapsedMs);
+    // The server's song count for this run: what it reports now, the stored
+    // one when it cannot be asked, none when it does not say.
+    QCoro::Task<std::optional<int>> serverSongCount();
+
+    QCoro::Task<Status> runPhases(QString syncId, int localCount, SongPlan plan);
+    Status checkFetched(const QString &syncId, const Result<int> &songs, const Result<int> &albums,
+                        const Result<QList<Artist>> &artists);
+    // The song phase. An incremental pass that finds fewer songs on the
+    // server than stored asks the plan again with what it found.
+    QCoro::Task<Result<int>> syncSongs(QString syncId, int localCount, SongPlan plan);
+    QCoro::Task<Result<int>> syncAlbums(QString syncId);
+    QCoro::Task<Result<QList<Artist>>> syncArtists(QString syncId);
+    // The one window loop of songs and albums: windows of five pages, held
+    // as they arrive, until a window is empty or short. Rows held.
+    template <typename T>
+    QCoro::Task<Result<int>> fetchWindows(QString syncId, int start);
+    // The page requests of one window, all sent at once.
+    template <typename T>
+    std::vector<QCoro::Task<Result<QList<T>>>> requestWindow(int start, int end);
+    // The batch that holds a window, once its records are made ready.
+    WriteBatch holdRows(const QString &syncId, QList<Song> &songs);
+    WriteBatch holdRows(const QString &syncId, QList<Album> &albums);
+    // Writes everything held, in one transaction on the database thread.
+    QCoro::Task<Status> saveLibrary(QString syncId, QList<Artist> artists, bool replaceSongs);
+    QCoro::Task<Status> write(WriteBatch batch);
+    void forgetHeld();
     // Folders of a window's songs (the first writer of an id keeps it); sets
     // each song's folder id.
     void saveSongFolders(QList<Song> &songs);
     QCoro::Task<Status> runPlaylistPhase(QString syncId);
     Status savePlaylistSongs(const SongList &list, const QList<Song> &songs);
     void syncAudioStationFavourites(const QString &playlistId, const QList<Song> &songs);
+    // refreshServerStatus, with the song count the server reported (none
+    // when it did not say).
+    QCoro::Task<Result<std::optional<int>>> refreshStatus();
     QCoro::Task<> recheckServerStatus(quint64 generation);
 
     void post(const BackgroundTaskEvent &event);
@@ -115,8 +146,9 @@ private:
     ServerApi &api();
 
     Services m_services;
+    DatabaseThread &m_writer;
     Report m_report;
-    std::unique_ptr<SyncStage> m_stage;
+    AlbumListType m_songListType = AlbumListType::title;
     QList<MusicFolder> m_folders;
     QHash<QString, bool> m_folderIds;
     QList<LocalSongInfo> m_localInfos;

@@ -1,125 +1,89 @@
 #include "server/sync/SyncStage.h"
 
-#include "core/db/Database.h"
-#include "core/db/Statement.h"
-#include "core/db/Transaction.h"
 #include "core/library/SortKeys.h"
 
 namespace lumora {
 
 namespace {
 
-QString insertInto(const QString &table, const QStringList &columns)
+const QString kSongs = QStringLiteral("temp.sync_song");
+const QString kAlbums = QStringLiteral("temp.sync_album");
+
+QString commitSql(const QString &table, const QString &stage, const QStringList &columns)
 {
-    QStringList marks;
-    marks.reserve(columns.size());
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QLatin1Char(','))
-           + QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    const QString list = columns.join(QLatin1Char(','));
+    return QStringLiteral("INSERT OR REPLACE INTO main.") + table + QStringLiteral(" (") + list
+           + QStringLiteral(") SELECT ") + list + QStringLiteral(" FROM ") + stage + QStringLiteral(" ORDER BY rowid");
 }
 
 } // namespace
 
-Status SyncStage::run(const QString &sql)
+WriteBatch SyncStage::begin()
 {
-    if (!m_db.isOpen())
-        return Failure::io(QStringLiteral("database not open"));
-    Statement st = m_db.prepare(sql);
-    if (!st.exec())
-        return Failure::io(st.error().isEmpty() ? m_db.lastError() : st.error());
-    return {};
+    WriteBatch batch;
+    batch.add(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS sync_song AS SELECT * FROM main.song WHERE 0"));
+    batch.add(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS sync_album AS SELECT * FROM main.album WHERE 0"));
+    batch.add(QStringLiteral("DELETE FROM ") + kSongs);
+    batch.add(QStringLiteral("DELETE FROM ") + kAlbums);
+    return batch;
 }
 
-Status SyncStage::begin()
+WriteBatch SyncStage::stageSongs(const QList<Song> &songs)
 {
-    m_songs = m_albums = 0;
-    for (const char *sql : {"CREATE TEMP TABLE IF NOT EXISTS sync_song AS SELECT * FROM main.song WHERE 0",
-                            "CREATE TEMP TABLE IF NOT EXISTS sync_album AS SELECT * FROM main.album WHERE 0",
-                            "DELETE FROM temp.sync_song", "DELETE FROM temp.sync_album"}) {
-        const Status s = run(QString::fromLatin1(sql));
-        if (!s)
-            return s;
-    }
-    return {};
-}
-
-Status SyncStage::stageSongs(const QList<Song> &songs)
-{
-    if (songs.isEmpty())
-        return {};
     static const QStringList &columns = Song::columnNames();
     static const int titleAt = int(columns.indexOf(QStringLiteral("title_alpha")));
     static const int artistAt = int(columns.indexOf(QStringLiteral("artist_alpha")));
     static const int albumAt = int(columns.indexOf(QStringLiteral("album_alpha")));
-    Transaction tx(m_db);
-    if (!tx.isActive())
-        return Failure::io(m_db.lastError());
-    Statement insert = m_db.prepare(insertInto(QStringLiteral("temp.sync_song"), columns));
+    QList<QVariantList> rows;
+    rows.reserve(songs.size());
     for (const Song &song : songs) {
         // Stored sort keys are always the derived ones, as the library writes them.
         QVariantList values = song.toRow().values();
         values[titleAt] = songTitleSortKey(song.title);
         values[artistAt] = nameSortKey(song.artist);
         values[albumAt] = nameSortKey(song.album);
-        insert.reset();
-        insert.bindAll(values);
-        if (!insert.exec())
-            return Failure::io(insert.error());
+        rows.append(std::move(values));
     }
-    const Status committed = tx.commit();
-    if (committed)
-        m_songs += int(songs.size());
-    return committed;
+    WriteBatch batch;
+    batch.addEach(insertStatement(QStringLiteral("INSERT"), kSongs, columns), std::move(rows));
+    return batch;
 }
 
-Status SyncStage::stageAlbums(const QList<Album> &albums)
+WriteBatch SyncStage::stageAlbums(const QList<Album> &albums)
 {
-    if (albums.isEmpty())
-        return {};
-    static const QStringList &columns = Album::columnNames();
-    Transaction tx(m_db);
-    if (!tx.isActive())
-        return Failure::io(m_db.lastError());
-    Statement insert = m_db.prepare(insertInto(QStringLiteral("temp.sync_album"), columns));
+    QList<QVariantList> rows;
+    rows.reserve(albums.size());
     for (Album album : albums) {
         album.fillSortKeys();
-        insert.reset();
-        insert.bindAll(album.toRow().values());
-        if (!insert.exec())
-            return Failure::io(insert.error());
+        rows.append(album.toRow().values());
     }
-    const Status committed = tx.commit();
-    if (committed)
-        m_albums += int(albums.size());
-    return committed;
+    WriteBatch batch;
+    batch.addEach(insertStatement(QStringLiteral("INSERT"), kAlbums, Album::columnNames()), std::move(rows));
+    return batch;
 }
 
-Status SyncStage::commitSongs()
+WriteBatch SyncStage::clear()
 {
-    return run(QStringLiteral("INSERT OR REPLACE INTO main.song (") + Song::columnNames().join(QLatin1Char(','))
-               + QStringLiteral(") SELECT ") + Song::columnNames().join(QLatin1Char(','))
-               + QStringLiteral(" FROM temp.sync_song ORDER BY rowid"));
+    WriteBatch batch = clearSongs();
+    batch.add(QStringLiteral("DELETE FROM ") + kAlbums);
+    return batch;
 }
 
-Status SyncStage::commitAlbums()
+WriteBatch SyncStage::clearSongs()
 {
-    return run(QStringLiteral("INSERT OR REPLACE INTO main.album (") + Album::columnNames().join(QLatin1Char(','))
-               + QStringLiteral(") SELECT ") + Album::columnNames().join(QLatin1Char(','))
-               + QStringLiteral(" FROM temp.sync_album ORDER BY rowid"));
+    WriteBatch batch;
+    batch.add(QStringLiteral("DELETE FROM ") + kSongs);
+    return batch;
 }
 
-Status SyncStage::clearSongs()
+QString SyncStage::commitSongsSql()
 {
-    m_songs = 0;
-    return run(QStringLiteral("DELETE FROM temp.sync_song"));
+    return commitSql(QStringLiteral("song"), kSongs, Song::columnNames());
 }
 
-void SyncStage::clear()
+QString SyncStage::commitAlbumsSql()
 {
-    (void)run(QStringLiteral("DELETE FROM temp.sync_song"));
-    (void)run(QStringLiteral("DELETE FROM temp.sync_album"));
-    m_songs = m_albums = 0;
+    return commitSql(QStringLiteral("album"), kAlbums, Album::columnNames());
 }
 
 } // namespace lumora

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Result.h"
+#include "core/db/WriteBatch.h"
 #include "core/library/Album.h"
 #include "core/library/Song.h"
 
@@ -8,36 +8,26 @@
 
 namespace lumora {
 
-class Database;
-
 // Holding tables for a synchronisation's songs and albums while their pages
-// arrive: temporary tables of the same connection, which nothing else reads.
-// The library tables change only in commitSongs/commitAlbums, called inside
-// the run's one final transaction. Writing each window as it comes keeps the
-// memory per step small and the event loop free between windows.
+// arrive: temporary tables of the database thread's connection, which
+// nothing else reads. The library tables change only through the commit
+// statements, run inside the run's one final batch. Writing each window as
+// it comes keeps the memory per step small.
+//
+// Each batch is made on the GUI thread (the records convert to rows there)
+// and run on the database thread's connection.
 class SyncStage {
 public:
-    explicit SyncStage(Database &db) : m_db(db) {}
-
     // Creates the holding tables when missing and empties them.
-    Status begin();
-    Status stageSongs(const QList<Song> &songs);
-    Status stageAlbums(const QList<Album> &albums);
-    int stagedSongs() const { return m_songs; }
-    int stagedAlbums() const { return m_albums; }
+    static WriteBatch begin();
+    static WriteBatch stageSongs(const QList<Song> &songs);
+    static WriteBatch stageAlbums(const QList<Album> &albums);
+    // Empties the holding tables (both, or the songs only).
+    static WriteBatch clear();
+    static WriteBatch clearSongs();
     // Insert-or-replace of every held row into the library table.
-    Status commitSongs();
-    Status commitAlbums();
-    // Empties the holding tables.
-    void clear();
-    Status clearSongs();
-
-private:
-    Status run(const QString &sql);
-
-    Database &m_db;
-    int m_songs = 0;
-    int m_albums = 0;
+    static QString commitSongsSql();
+    static QString commitAlbumsSql();
 };
 
 } // namespace lumora
