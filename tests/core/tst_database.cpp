@@ -1,15 +1,23 @@
 #include "core/db/Database.h"
+#include "core/db/DatabaseThread.h"
 #include "core/db/Schema.h"
 #include "core/db/Statement.h"
 #include "core/db/Transaction.h"
+#include "core/db/WriteBatch.h"
 
 #include "support/LogCapture.h"
 #include "support/TempAppDir.h"
 
 #include <QFile>
 #include <QDir>
+#include <QSemaphore>
+#include <QThread>
 #include <sqlite3.h>
 #include <QtTest>
+
+#include <memory>
+#include <thread>
+#include <vector>
 
 using namespace lumora;
 
@@ -127,6 +135,9 @@ private slots:
     void transactionRollsBackUnlessCommitted();
     void nestedTransactions();
     void statementBindsAndReads();
+    void databaseThreadRunsJobsInOrderOnItsOwnConnection();
+    void databaseThreadBatchIsAllOrNothing();
+    void databaseThreadDropsWaitingJobsAsCancelled();
 };
 
 void TestDatabase::newFileHasEveryTableColumnByColumn()
@@ -443,6 +454,85 @@ void TestDatabase::statementBindsAndReads()
     Statement bad = db.prepare("SELEC nothing");
     QVERIFY(!bad.isValid());
     QVERIFY(bad.error().contains("syntax"));
+}
+
+void TestDatabase::databaseThreadRunsJobsInOrderOnItsOwnConnection()
+{
+    test::TempAppDir dir;
+    // No file yet: the thread's connection never creates or sets one up.
+    {
+        DatabaseThread early(dir.paths().supportDir);
+        const Status refused = QCoro::waitFor(early.run([](Database &) { return Status(); }));
+        QVERIFY(!refused.ok());
+        QVERIFY(!QFile::exists(dir.paths().supportDir + "/lumora.db"));
+    }
+    Database db(dir.paths().supportDir);
+    QVERIFY(db.open().ok());
+    DatabaseThread thread(dir.paths().supportDir);
+    QThread *const gui = QThread::currentThread();
+    QStringList order;
+    std::vector<QCoro::Task<Status>> jobs;
+    for (int i = 0; i < 3; ++i)
+        jobs.push_back(thread.run([i, gui, &order, &db](Database &own) -> Status {
+            if (QThread::currentThread() == gui || &own == &db)
+                return Failure::io(QStringLiteral("ran on the caller's thread or connection"));
+            order << QString::number(i);
+            return own.exec(QStringLiteral("INSERT INTO local_song (_id) VALUES ('%1')").arg(i));
+        }));
+    for (auto &job : jobs)
+        QVERIFY(QCoro::waitFor(job).ok());
+    QCOMPARE(order, (QStringList{"0", "1", "2"}));
+    // Committed there, read here.
+    QCOMPARE(countRows(db, "local_song"), 3);
+}
+
+void TestDatabase::databaseThreadBatchIsAllOrNothing()
+{
+    test::TempAppDir dir;
+    Database db(dir.paths().supportDir);
+    QVERIFY(db.open().ok());
+    DatabaseThread thread(dir.paths().supportDir);
+    WriteBatch batch;
+    batch.add(QStringLiteral("INSERT INTO local_song (_id) VALUES (?)"), {QStringLiteral("a")});
+    batch.addEach(QStringLiteral("INSERT INTO local_song (_id) VALUES (?)"),
+                  {{QStringLiteral("b")}, {QStringLiteral("a")}}); // the second breaks the key
+    const Status failed = QCoro::waitFor(thread.run([batch](Database &own) { return batch.run(own); }));
+    QVERIFY(!failed.ok());
+    QVERIFY(failed.failure().message.contains("UNIQUE"));
+    QCOMPARE(countRows(db, "local_song"), 0);
+    // The connection is usable again afterwards.
+    WriteBatch good;
+    good.add(QStringLiteral("INSERT INTO local_song (_id) VALUES ('c')"));
+    QVERIFY(QCoro::waitFor(thread.run([good](Database &own) { return good.run(own); })).ok());
+    QCOMPARE(countRows(db, "local_song"), 1);
+}
+
+void TestDatabase::databaseThreadDropsWaitingJobsAsCancelled()
+{
+    test::TempAppDir dir;
+    Database db(dir.paths().supportDir);
+    QVERIFY(db.open().ok());
+    auto thread = std::make_unique<DatabaseThread>(dir.paths().supportDir);
+    QSemaphore started, release;
+    auto blocking = thread->run([&](Database &) {
+        started.release();
+        release.acquire();
+        return Status();
+    });
+    auto waiting = thread->run([](Database &own) { return own.exec("INSERT INTO local_song (_id) VALUES ('x')"); });
+    started.acquire();
+    // Let the running job end only once the thread is being stopped.
+    std::thread releaser([&] {
+        QThread::msleep(100);
+        release.release();
+    });
+    thread.reset(); // the running job ends, the waiting one never runs
+    releaser.join();
+    QVERIFY(QCoro::waitFor(blocking).ok());
+    const Status dropped = QCoro::waitFor(waiting);
+    QVERIFY(!dropped.ok());
+    QCOMPARE(dropped.failure().kind, FailureKind::Cancelled);
+    QCOMPARE(countRows(db, "local_song"), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

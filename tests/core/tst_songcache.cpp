@@ -2,9 +2,11 @@
 // path, must make the next read see the database again, and reads served
 // from memory must equal what the database gives.
 #include "core/db/Database.h"
+#include "core/db/DatabaseThread.h"
 #include "core/db/LocalLibraryQueries.h"
 #include "core/db/SongCache.h"
 #include "core/db/Statement.h"
+#include "core/db/WriteBatch.h"
 
 #include "support/RecordIds.h"
 #include "support/FakeClock.h"
@@ -224,6 +226,15 @@ void TestSongCache::everyWritePathIsSeen_data()
         QCOMPARE(sqlite3_exec(other, "UPDATE song SET artist = 'Elsewhere' WHERE _id = 's3'", nullptr, nullptr, nullptr),
                  SQLITE_OK);
         sqlite3_close(other);
+    });
+    // The sync's bulk writes: the other connection commits, this one reads.
+    QTest::newRow("database thread") << Write([](LocalLibraryQueries &, Database &db) {
+        DatabaseThread thread(db.folder());
+        WriteBatch batch;
+        batch.add(QStringLiteral("UPDATE song SET title = ? WHERE _id = 's5'"), {QStringLiteral("Threaded")});
+        batch.add(QStringLiteral("DELETE FROM song WHERE _id = 's1'"));
+        const Status written = QCoro::waitFor(thread.run([batch](Database &own) { return batch.run(own); }));
+        QVERIFY2(written.ok(), qPrintable(written.ok() ? QString() : written.failure().message));
     });
     QTest::newRow("reopen after outside change") << Write([](LocalLibraryQueries &, Database &db) {
         db.close();

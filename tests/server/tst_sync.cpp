@@ -43,8 +43,16 @@ class TestSync : public QObject {
     {
         m_rig = std::make_unique<SyncRig>();
         m_rig->connect(m_server->baseUrl(), kUser, kPassword);
-        // Only so that the time-out cases end quickly.
-        m_rig->subsonic->http().options().receiveTimeout = 1500ms;
+    }
+    // A run that later steps build on: when it falls short, they would
+    // test something else (a store left empty makes every next run look new).
+    bool syncedOk(bool force)
+    {
+        m_rig->syncAll(force);
+        const LibrarySync::Report &report = m_rig->sync->lastReport();
+        if (!report.ok)
+            qWarning("the run before the step failed: %s", qPrintable(report.failure));
+        return report.ok;
     }
 
 private Q_SLOTS:
@@ -156,7 +164,7 @@ private Q_SLOTS:
 
     void incrementalRunAddsNewSongs()
     {
-        m_rig->syncAll(false);
+        QVERIFY(syncedOk(false));
         QCOMPARE(m_rig->count("song"), 2700);
         // Keep some local data: it must survive.
         QVERIFY(m_rig->library->saveLocalSongInfo([] {
@@ -183,7 +191,7 @@ private Q_SLOTS:
 
     void equalCountsStillSyncPlaylists()
     {
-        m_rig->syncAll(false);
+        QVERIFY(syncedOk(false));
         m_server->library().playlists[0].songIds = QStringList{"so-1", "so-2"};
         m_server->library().playlists.removeLast();
         m_server->http().clearRequests();
@@ -201,7 +209,7 @@ private Q_SLOTS:
 
     void songsDeletedOnServerAreRemoved()
     {
-        m_rig->syncAll(false);
+        QVERIFY(syncedOk(false));
         m_server->library().songs.remove(100, 50);
         m_rig->syncAll(false);
         QVERIFY(m_rig->sync->lastReport().ok);
@@ -237,7 +245,7 @@ private Q_SLOTS:
 
     void playlistWhoseSongsFailKeepsItsLinks()
     {
-        m_rig->syncAll(true);
+        QVERIFY(syncedOk(true));
         const QStringList before = column(m_rig->db, "select song_id from song_list_relation where "
                                                      "song_list_id = 'pl-2' order by list_index");
         m_server->library().playlists[2].songIds = QStringList{"so-1"};
@@ -264,7 +272,7 @@ private Q_SLOTS:
 
     void playlistOnlyRunsOneAtATime()
     {
-        m_rig->syncAll(true);
+        QVERIFY(syncedOk(true));
         auto a = m_rig->sync->syncPlaylists(LibrarySync::newPlaylistSyncId());
         QVERIFY(m_rig->sync->isPlaylistSyncRunning());
         auto b = m_rig->sync->syncPlaylists(LibrarySync::newPlaylistSyncId());
@@ -291,14 +299,23 @@ private Q_SLOTS:
         QVERIFY(m_rig->sync->lastReport().ok);
     }
 
-    // A server that reports no count (no scan status) is still copied, and
-    // songs deleted there are found by the fetch itself.
+    // A server that reports no count (no scan status, or none for a user
+    // who is not its admin) is still copied, and songs deleted there are
+    // found by the fetch itself.
+    void serverWithoutSongCount_data()
+    {
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no scan status") << "<error code=\"0\" message=\"Unknown method\"/>";
+        QTest::newRow("not an admin") << "<error code=\"50\" message=\"User is not authorized for the given "
+                                         "operation.\"/>";
+    }
     void serverWithoutSongCount()
     {
-        m_server->setFault([](const FakeRequest &r) -> std::optional<FakeResponse> {
+        QFETCH(QString, error);
+        m_server->setFault([error](const FakeRequest &r) -> std::optional<FakeResponse> {
             if (SyncFakeSubsonic::methodOf(r) == "getScanStatus")
-                return FakeResponse::xml("<?xml version=\"1.0\"?><subsonic-response status=\"failed\">"
-                                         "<error code=\"0\" message=\"Unknown method\"/></subsonic-response>");
+                return FakeResponse::xml("<?xml version=\"1.0\"?><subsonic-response status=\"failed\">" + error.toUtf8()
+                                         + "</subsonic-response>");
             return std::nullopt;
         });
         m_rig->syncAll(false);
@@ -309,6 +326,60 @@ private Q_SLOTS:
         QVERIFY(m_rig->sync->lastReport().ok);
         QVERIFY(m_rig->sync->lastReport().songPhaseForced);
         QCOMPARE(m_rig->count("song"), 2680);
+    }
+
+    // The run goes on without the server's status, with the count kept
+    // from its last answer.
+    void serverStatusFailureDoesNotCancel()
+    {
+        QVERIFY(syncedOk(false));
+        m_server->library().playlists[0].songIds = QStringList{"so-4"};
+        m_server->library().songs.append(FakeSubsonicLibrary::generate(2900, 600, 40, 6, 8).songs.mid(2700));
+        m_server->setFault([](const FakeRequest &r) -> std::optional<FakeResponse> {
+            const QString method = SyncFakeSubsonic::methodOf(r);
+            if (method == "getScanStatus" || method == "ping")
+                return FakeResponse::text(503, "busy");
+            return std::nullopt;
+        });
+        // The kept count equals the store: no song fetch, the playlists still.
+        m_server->http().clearRequests();
+        m_rig->syncAll(false);
+        QVERIFY2(m_rig->sync->lastReport().ok, qPrintable(m_rig->sync->lastReport().failure));
+        QVERIFY(m_log->contains("获取服务器状态失败"));
+        QVERIFY(m_log->contains("服务器歌曲数量：2700，本地歌曲数量：2700"));
+        QCOMPARE(column(m_rig->db, "select song_id from song_list_relation where song_list_id = 'pl-0'"),
+                 QStringList{"so-4"});
+        QCOMPARE(m_rig->count("song"), 2700);
+        // A kept count above the store: the new songs are fetched.
+        m_rig->settings.settings().serverConfig().songCount = 2900;
+        m_rig->syncAll(false);
+        QVERIFY2(m_rig->sync->lastReport().ok, qPrintable(m_rig->sync->lastReport().failure));
+        QVERIFY(!m_rig->sync->lastReport().songPhaseForced);
+        QCOMPARE(m_rig->count("song"), 2900);
+        const auto data = m_rig->eventsOf(BackgroundTaskKind::loadingData);
+        QVERIFY(!data.last().busy && !data.last().failure);
+    }
+
+    // No songs on the server and none here: nothing to copy, nothing asked
+    // beyond the status; a forced run still runs.
+    void emptyServerAndStoreSyncNothing()
+    {
+        m_server->setLibrary(FakeSubsonicLibrary::generate(0, 0, 0, 2, 0));
+        m_server->http().clearRequests();
+        m_rig->syncAll(false);
+        QVERIFY(m_rig->sync->lastReport().ok);
+        QVERIFY(m_log->contains("服务器歌曲数量：0，本地歌曲数量：0"));
+        QVERIFY(m_log->contains("服务端歌曲数量少于本地歌曲数量，无需同步"));
+        QStringList asked;
+        for (const auto &r : m_server->http().requests())
+            asked << SyncFakeSubsonic::methodOf(r);
+        asked.removeDuplicates();
+        asked.sort();
+        QCOMPARE(asked, (QStringList{"getScanStatus", "ping"}));
+        QCOMPARE(m_rig->count("song_list"), 0);
+        m_rig->syncAll(true);
+        QVERIFY(m_rig->sync->lastReport().ok);
+        QCOMPARE(m_rig->count("song_list"), 2);
     }
 
     void audioStationFavourites()
@@ -401,7 +472,7 @@ private Q_SLOTS:
 
     void syncOnePlaylist()
     {
-        m_rig->syncAll(true);
+        QVERIFY(syncedOk(true));
         m_server->library().playlists[1].songIds = QStringList{"so-9", "so-8"};
         QVERIFY(QCoro::waitFor(m_rig->sync->syncPlaylistSongs("pl-1")).ok());
         QCOMPARE(column(m_rig->db, "select song_id || ':' || remove_id from song_list_relation where "

@@ -73,8 +73,6 @@ private Q_SLOTS:
         m_server->setLibrary(FakeSubsonicLibrary::generate(700, 600, 30, 4, 5));
         m_rig = std::make_unique<SyncRig>();
         m_rig->connect(m_server->baseUrl(), kUser, kPassword);
-        // Only so that the time-out cases end quickly.
-        m_rig->subsonic->http().options().receiveTimeout = 1000ms;
     }
     void cleanup()
     {
@@ -126,6 +124,10 @@ private Q_SLOTS:
                 return std::nullopt;
             return faultResponse(fault);
         });
+        // Short only for the run that meets the hanging page, so that it
+        // ends quickly; a loaded machine must not time out the others.
+        if (fault == Fault::timeout)
+            m_rig->subsonic->http().options().receiveTimeout = 1000ms;
         m_rig->events.clear();
         m_log->clear();
         m_rig->syncAll(forced);
@@ -138,9 +140,44 @@ private Q_SLOTS:
         QVERIFY(!m_rig->library->runningSyncId());
     }
 
+    // The final write fails part-way (here at the artists, after the songs,
+    // folders and albums): every table stays as it was, not half replaced.
+    void writeFaultInTheSwapChangesNothing_data()
+    {
+        QTest::addColumn<bool>("forced");
+        QTest::newRow("forced") << true;
+        QTest::newRow("incremental") << false;
+    }
+    void writeFaultInTheSwapChangesNothing()
+    {
+        QFETCH(bool, forced);
+        m_rig->syncAll(true);
+        QVERIFY(m_rig->sync->lastReport().ok);
+        auto lib = FakeSubsonicLibrary::generate(760, 620, 32, 4, 5, 2);
+        lib.songs.remove(10, 5);
+        m_server->setLibrary(lib);
+        const QStringList before = m_rig->snapshot();
+        QVERIFY(m_rig->db.exec("CREATE TRIGGER planted_fault BEFORE INSERT ON artist "
+                               "BEGIN SELECT RAISE(ABORT, 'planted write fault'); END")
+                    .ok());
+        m_log->clear();
+        m_rig->syncAll(forced);
+        QVERIFY(!m_rig->sync->lastReport().ok);
+        QVERIFY(m_rig->sync->lastReport().failure.contains("planted write fault"));
+        QCOMPARE(m_rig->snapshot(), before);
+        QVERIFY(m_log->contains("保存同步数据失败"));
+        QVERIFY(!m_rig->library->runningSyncId());
+        // The next run completes.
+        QVERIFY(m_rig->db.exec("DROP TRIGGER planted_fault").ok());
+        m_rig->syncAll(forced);
+        QVERIFY(m_rig->sync->lastReport().ok);
+        QVERIFY(m_rig->snapshot() != before);
+    }
+
     void nextRunAfterAFaultCompletes()
     {
         m_rig->syncAll(false);
+        QVERIFY(m_rig->sync->lastReport().ok);
         m_server->library().songs.remove(0, 3);
         m_server->setFault([](const FakeRequest &r) -> std::optional<FakeResponse> {
             if (SyncFakeSubsonic::methodOf(r) == "search2" && r.queryValue("songOffset") == "500")

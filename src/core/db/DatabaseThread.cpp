@@ -9,6 +9,15 @@
 
 namespace lumora {
 
+namespace {
+
+Failure stopped()
+{
+    return Failure::cancelled(QStringLiteral("数据库线程已停止"));
+}
+
+} // namespace
+
 DatabaseThread::DatabaseThread(QString folder)
     : m_folder(std::move(folder)), m_thread(std::make_unique<QThread>()), m_context(new QObject)
 {
@@ -19,8 +28,10 @@ DatabaseThread::DatabaseThread(QString folder)
 
 DatabaseThread::~DatabaseThread()
 {
-    // A running job ends first; jobs still queued are dropped with their
-    // context, which cancels their promises and so resumes their callers.
+    // A running job ends first; jobs still queued end as cancelled without
+    // touching the file (the thread may already be handling them, so the
+    // flag, not the quit, is what stops them).
+    m_stopping = true;
     m_thread->quit();
     m_thread->wait();
     delete m_context;
@@ -46,7 +57,7 @@ QCoro::Task<Status> DatabaseThread::run(Job job)
     QMetaObject::invokeMethod(
         m_context,
         [this, promise, job = std::move(job)] {
-            promise->addResult(perform(job));
+            promise->addResult(m_stopping ? Status(stopped()) : perform(job));
             promise->finish();
         },
         Qt::QueuedConnection);
@@ -56,7 +67,7 @@ QCoro::Task<Status> DatabaseThread::run(Job job)
     if (!future.isFinished())
         co_await qCoro(&watcher, &QFutureWatcherBase::finished);
     if (future.resultCount() == 0)
-        co_return Failure::cancelled(QStringLiteral("数据库线程已停止"));
+        co_return stopped();
     co_return future.result();
 }
 

@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -49,6 +50,7 @@ private:
     std::unique_ptr<QThread> m_thread;
     QObject *m_context = nullptr; // lives in m_thread; jobs are posted to it
     std::unique_ptr<Database> m_db; // used on m_thread only
+    std::atomic<bool> m_stopping{false};
 };
 
 } // namespace lumora

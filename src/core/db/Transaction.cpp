@@ -9,13 +9,13 @@ namespace {
 const QString kSavepoint = QStringLiteral("lumora_batch");
 }
 
-Transaction::Transaction(Database &db) : m_db(db)
+Transaction::Transaction(Database &db, Logging logging) : m_db(db)
 {
     if (!db.isOpen())
         return;
     Status s = db.exec(QStringLiteral("SAVEPOINT ") + kSavepoint);
     m_active = s.ok();
-    if (!s)
+    if (!s && logging == Logging::onFailure)
         logError(QStringLiteral("数据库事务无法开始：") + s.failure().message);
 }
 

@@ -11,7 +11,12 @@ class Database;
 // savepoints, so a batch may call another operation that batches itself.
 class Transaction {
 public:
-    explicit Transaction(Database &db);
+    // Whether a batch that cannot start says so in the log. The database
+    // thread's batches stay quiet (the log belongs to the GUI thread) and
+    // hand the cause back in their result instead.
+    enum class Logging { onFailure, quiet };
+
+    explicit Transaction(Database &db, Logging logging = Logging::onFailure);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

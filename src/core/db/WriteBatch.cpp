@@ -42,7 +42,7 @@ Status WriteBatch::run(Database &db) const
 {
     if (!db.isOpen())
         return Failure::io(QStringLiteral("database is not open"));
-    Transaction tx(db);
+    Transaction tx(db, Transaction::Logging::quiet);
     if (!tx.isActive())
         return Failure::io(db.lastError());
     for (const Step &step : m_steps) {

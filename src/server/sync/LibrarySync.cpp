@@ -128,20 +128,23 @@ QCoro::Task<Status> LibrarySync::runSync(QString syncId, bool force)
              + QStringLiteral("，本地歌曲数量：") + QString::number(localCount));
 
     const SongPlan plan = planSongs(force, localCount, serverCount);
-    if (plan == SongPlan::upToDate) {
-        logDebug(QStringLiteral("服务端歌曲数量少于本地歌曲数量，无需同步"));
-        co_return Status();
-    }
+    // Playlists change without the song count changing, so they are asked
+    // also when the songs are not; a server that has no songs has nothing
+    // to copy.
     if (plan == SongPlan::off) {
         logWarning(QStringLiteral("增量同步未开启，无需同步数据"));
-        co_return Status();
+    } else if (plan == SongPlan::upToDate) {
+        logDebug(QStringLiteral("服务端歌曲数量少于本地歌曲数量，无需同步"));
+        if (localCount == 0)
+            co_return Status();
+    } else {
+        const Status phases = co_await runPhases(syncId, localCount, plan);
+        if (!self)
+            co_return Failure::cancelled();
+        m_report.songPhaseForced = m_songsForced;
+        if (!phases)
+            co_return phases;
     }
-    const Status phases = co_await runPhases(syncId, localCount, plan);
-    if (!self)
-        co_return Failure::cancelled();
-    m_report.songPhaseForced = m_songsForced;
-    if (!phases)
-        co_return phases;
     step.restart();
     const Status playlists = co_await runPlaylistPhase(syncId);
     if (!self)
