@@ -36,7 +36,6 @@
 #include <QTimer>
 
 #include <sys/resource.h>
-#include <time.h>
 
 #include <cstdio>
 #include <memory>
@@ -257,14 +256,6 @@ int main(int argc, char **argv)
     ticker.setInterval(5);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         worstGap = std::max(worstGap, gapClock.elapsed() - lastTick);
-        if (qEnvironmentVariableIsSet("GAPDEBUG")) {
-            static qint64 lastCpu = 0;
-            timespec ts{}; clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-            const qint64 cpu = qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-            if (gapClock.elapsed() - lastTick > 30 || cpu - lastCpu > 20)
-                std::fprintf(stderr, "gap %lld cpu %lld at %s\n", gapClock.elapsed() - lastTick, cpu - lastCpu, qPrintable(QTime::currentTime().toString("HH:mm:ss.zzz")));
-            lastCpu = cpu;
-        }
         lastTick = gapClock.elapsed();
     });
     ticker.start();

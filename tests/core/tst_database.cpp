@@ -135,6 +135,7 @@ private slots:
     void transactionRollsBackUnlessCommitted();
     void nestedTransactions();
     void statementBindsAndReads();
+    void batchThatReadsFirstStillWrites();
     void databaseThreadRunsJobsInOrderOnItsOwnConnection();
     void databaseThreadBatchIsAllOrNothing();
     void databaseThreadDropsWaitingJobsAsCancelled();
@@ -454,6 +455,30 @@ void TestDatabase::statementBindsAndReads()
     Statement bad = db.prepare("SELEC nothing");
     QVERIFY(!bad.isValid());
     QVERIFY(bad.error().contains("syntax"));
+}
+
+void TestDatabase::batchThatReadsFirstStillWrites()
+{
+    // With a second connection (the database thread's), a batch that reads
+    // before it writes must not find its snapshot stale at the write.
+    test::TempAppDir dir;
+    Database db(dir.paths().supportDir);
+    QVERIFY(db.open().ok());
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open(db.path().toUtf8().constData(), &other), SQLITE_OK);
+    {
+        Transaction tx(db);
+        QVERIFY(tx.isActive());
+        QCOMPARE(countRows(db, "local_song"), 0);
+        // The other connection waits for the batch instead of slipping in.
+        const int rc = sqlite3_exec(other, "INSERT INTO local_song (_id) VALUES ('other')", nullptr, nullptr, nullptr);
+        QCOMPARE(rc, SQLITE_BUSY);
+        QVERIFY(db.exec("INSERT INTO local_song (_id) VALUES ('mine')").ok());
+        QVERIFY(tx.commit().ok());
+    }
+    QCOMPARE(sqlite3_exec(other, "INSERT INTO local_song (_id) VALUES ('other')", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    QCOMPARE(countRows(db, "local_song"), 2);
 }
 
 void TestDatabase::databaseThreadRunsJobsInOrderOnItsOwnConnection()

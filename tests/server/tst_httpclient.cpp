@@ -6,6 +6,7 @@
 #include "server/http/AppHttpInterceptor.h"
 #include "server/http/HttpClient.h"
 #include "server/http/LastCustomApiRequest.h"
+#include "server/http/LoopTurns.h"
 #include "server/http/RequestLogInterceptor.h"
 #include "server/http/SecretMask.h"
 #include "support/EventLoopChecker.h"
@@ -71,6 +72,41 @@ private:
     std::unique_ptr<HttpClient> client;
 
 private Q_SLOTS:
+    // Replies that finish in one pass of the loop reach their callers one a
+    // pass, so that the loop runs between the parsing of two.
+    void burstOfRepliesTakesTurns()
+    {
+        LoopTurns &turns = LoopTurns::ofThisThread();
+        QStringList order;
+        auto caller = [&](QString name) -> QCoro::Task<> {
+            co_await turns.take();
+            order << name;
+        };
+        QCoro::Task<> a = caller(QStringLiteral("a"));
+        QCoro::Task<> b = caller(QStringLiteral("b"));
+        QCoro::Task<> c = caller(QStringLiteral("c"));
+        QCOMPARE(order, QStringList{"a"});
+        // Never more than one more a pass, until all had theirs.
+        for (int pass = 0; pass < 20 && order.size() < 3; ++pass) {
+            const qsizetype before = order.size();
+            QCoreApplication::processEvents();
+            QVERIFY(order.size() - before <= 1);
+        }
+        QCOMPARE(order, (QStringList{"a", "b", "c"}));
+        QCoro::waitFor(a);
+        QCoro::waitFor(b);
+        QCoro::waitFor(c);
+        // A caller gone while it waits is skipped.
+        {
+            QCoro::Task<> first = caller(QStringLiteral("d"));
+            QCoro::waitFor(first);
+        }
+        QCoreApplication::processEvents();
+        QCoro::Task<> e = caller(QStringLiteral("e"));
+        QCoro::waitFor(e);
+        QCOMPARE(order.last(), QStringLiteral("e"));
+    }
+
     void initTestCase() { env = std::make_unique<ServerTestEnvironment>(); }
 
     void init()

@@ -140,6 +140,11 @@ Status Database::exec(const QString &sql)
     return {};
 }
 
+bool Database::inTransaction() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
 int Database::userVersion() const
 {
     if (!m_db)

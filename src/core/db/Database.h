@@ -36,6 +36,8 @@ public:
     void close();
 
     bool isOpen() const { return m_db != nullptr; }
+    // Inside a transaction (not in autocommit mode).
+    bool inTransaction() const;
     sqlite3 *handle() const { return m_db; }
     QString path() const;
     QString folder() const { return m_folder; }

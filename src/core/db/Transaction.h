@@ -8,7 +8,8 @@ class Database;
 
 // One batch: everything between construction and commit() lands together or
 // not at all. Destroyed without commit() it rolls back. Nests through
-// savepoints, so a batch may call another operation that batches itself.
+// savepoints, so a batch may call another operation that batches itself;
+// the outermost one holds the write lock from its start.
 class Transaction {
 public:
     // Whether a batch that cannot start says so in the log. The database
@@ -28,6 +29,7 @@ public:
 private:
     Database &m_db;
     bool m_active = false;
+    bool m_outermost = false;
 };
 
 } // namespace lumora

@@ -41,22 +41,37 @@ public:
         return computed;
     }
 
+    void prepare()
+    {
+        std::lock_guard lock(m_mutex);
+        create();
+    }
+
 private:
+    // With m_mutex held.
+    void create()
+    {
+        if (m_triedCreate)
+            return;
+        m_triedCreate = true;
+        m_createStatus = U_ZERO_ERROR;
+        m_translit.reset(icu::Transliterator::createInstance(icu::UnicodeString::fromUTF8("Han-Latin; Latin-ASCII"),
+                                                             UTRANS_FORWARD, m_createStatus));
+        if (U_FAILURE(m_createStatus))
+            m_translit.reset();
+    }
+
     char16_t compute(char16_t c)
     {
         std::lock_guard lock(m_mutex);
-        if (!m_triedCreate) {
-            m_triedCreate = true;
-            UErrorCode status = U_ZERO_ERROR;
-            m_translit.reset(icu::Transliterator::createInstance(
-                icu::UnicodeString::fromUTF8("Han-Latin; Latin-ASCII"), UTRANS_FORWARD, status));
-            if (U_FAILURE(status) || !m_translit) {
-                m_translit.reset();
-                logWarning(QStringLiteral("拼音转换不可用：%1").arg(QString::fromLatin1(u_errorName(status))));
+        create();
+        if (!m_translit) {
+            if (!m_warned) {
+                m_warned = true;
+                logWarning(QStringLiteral("拼音转换不可用：%1").arg(QString::fromLatin1(u_errorName(m_createStatus))));
             }
-        }
-        if (!m_translit)
             return kNoReading;
+        }
         icu::UnicodeString s{static_cast<UChar>(c)};
         m_translit->transliterate(s);
         for (int32_t i = 0; i < s.length(); ++i) {
@@ -76,6 +91,8 @@ private:
     std::atomic<char16_t> m_zero{kUnknown};
     std::mutex m_mutex;
     bool m_triedCreate = false;
+    bool m_warned = false;
+    UErrorCode m_createStatus = U_ZERO_ERROR;
     std::unique_ptr<icu::Transliterator> m_translit;
 };
 
@@ -144,6 +161,11 @@ QString buildKey(QStringView text, int padWidth, KeyCase keyCase)
 }
 
 } // namespace
+
+void prepareSortKeys()
+{
+    initialCache().prepare();
+}
 
 char16_t pinyinInitialOf(char16_t han)
 {

@@ -28,4 +28,10 @@ QString artistIndexLetter(QStringView name);
 // character is asked of ICU's transliterator once and then remembered.
 char16_t pinyinInitialOf(char16_t han);
 
+// Sets up that transliterator now: the first set-up takes a tenth of a
+// second or more, which the synchronisation spends on the database thread
+// rather than on the first page of songs. Safe on any thread; logs nothing
+// (a failure is logged at the first use).
+void prepareSortKeys();
+
 } // namespace lumora

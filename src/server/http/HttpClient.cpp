@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "server/ServerHelpers.h"
 #include "server/http/HttpStream.h"
+#include "server/http/LoopTurns.h"
 #include "server/http/SecretMask.h"
 
 #include <QCoroNetworkReply>
@@ -201,6 +202,7 @@ QCoro::Task<Result<HttpResponse>> HttpClient::send(HttpRequest request)
     auto flight = std::make_shared<Flight>();
     m_flights.insert(flight);
     Result<HttpResponse> result = co_await transfer(request, flight);
+    co_await LoopTurns::ofThisThread().take();
     if (flight->clientGone)
         co_return result;
     m_flights.erase(flight);

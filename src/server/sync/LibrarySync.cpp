@@ -10,6 +10,7 @@
 #include "core/db/LocalLibraryQueries.h"
 #include "core/db/Transaction.h"
 #include "core/library/AlbumListType.h"
+#include "core/library/SortKeys.h"
 #include "core/library/SongListRelation.h"
 #include "core/settings/DateTimeText.h"
 #include "core/settings/SettingsStore.h"
@@ -209,7 +210,13 @@ QCoro::Task<Status> LibrarySync::runPhases(QString syncId, int localCount, SongP
     QElapsedTimer timer;
     timer.start();
     forgetHeld();
-    const Status begun = co_await write(SyncStage::begin());
+    // The pinyin set-up is done there too, before the first page arrives.
+    WriteBatch holding = SyncStage::begin();
+    auto begin = [holding = std::move(holding)](Database &db) {
+        prepareSortKeys();
+        return holding.run(db);
+    };
+    const Status begun = co_await m_writer.run(std::move(begin));
     if (!self)
         co_return Failure::cancelled();
     if (!begun)
