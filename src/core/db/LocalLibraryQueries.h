@@ -2,6 +2,7 @@
 
 #include "core/Enums.h"
 #include "core/db/SongCache.h"
+#include "core/db/WriteBatch.h"
 #include "core/library/Album.h"
 #include "core/library/AlbumListType.h"
 #include "core/library/Artist.h"
@@ -53,6 +54,8 @@ public:
     // The statement of deleteStaleAlbums and its kind for a table with a
     // "sync_id" column: one bound value, the run's id.
     static QString deleteStaleSql(const QString &table);
+    // The statements of deleteStaleSongLists, for a batch run elsewhere.
+    static WriteBatch deleteStaleSongListsBatch(const QString &syncId);
     // The statement and values of saveLocalSongInfo, for a batch run
     // elsewhere. Call on the GUI thread (it keeps its statements).
     static std::pair<QString, QVariantList> localSongInfoUpsert(const LocalSongInfo &info);

@@ -233,21 +233,25 @@ bool LocalLibraryQueries::deleteStaleArtists(const QString &syncId)
     return run(deleteStaleSql(QStringLiteral("artist")), {syncId});
 }
 
+WriteBatch LocalLibraryQueries::deleteStaleSongListsBatch(const QString &syncId)
+{
+    WriteBatch batch;
+    // Relations first, while the stale lists can still be found.
+    batch.add(QStringLiteral("DELETE FROM song_list_relation WHERE song_list_id IN "
+                             "(SELECT _id FROM song_list WHERE sync_id IS NULL OR sync_id != ?)"),
+              {syncId});
+    batch.add(deleteStaleSql(QStringLiteral("song_list")), {syncId});
+    return batch;
+}
+
 bool LocalLibraryQueries::deleteStaleSongLists(const QString &syncId)
 {
     if (!isOpen())
         return false;
-    Transaction tx(m_db);
-    if (!tx.isActive())
-        return false;
-    // Relations first, while the stale lists can still be found.
-    if (!run(QStringLiteral("DELETE FROM song_list_relation WHERE song_list_id IN "
-                            "(SELECT _id FROM song_list WHERE sync_id IS NULL OR sync_id != ?)"),
-             {syncId}))
-        return false;
-    if (!run(deleteStaleSql(QStringLiteral("song_list")), {syncId}))
-        return false;
-    return tx.commit().ok();
+    const Status deleted = deleteStaleSongListsBatch(syncId).run(m_db);
+    if (!deleted)
+        logError(QStringLiteral("数据库操作失败：") + deleted.failure().message);
+    return deleted.ok();
 }
 
 bool LocalLibraryQueries::clearFolders()

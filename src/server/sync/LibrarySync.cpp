@@ -8,8 +8,8 @@
 #include "core/db/Database.h"
 #include "core/db/DatabaseThread.h"
 #include "core/db/LocalLibraryQueries.h"
-#include "core/db/Transaction.h"
 #include "core/library/AlbumListType.h"
+#include "core/library/DateTimeText.h"
 #include "core/library/SortKeys.h"
 #include "core/library/SongListRelation.h"
 #include "core/settings/DateTimeText.h"
@@ -631,10 +631,17 @@ QCoro::Task<Status> LibrarySync::runPlaylistPhase(QString syncId)
                 firstFailure = songs.failure();
             if (const auto old = library.loadSongListRow(list.id))
                 list.songCount = old->songCount;
-            if (library.saveSongListRow(list) < 0)
-                co_return failed(Failure::io(library.database().lastError()));
+            WriteBatch row;
+            row.addRows(QStringLiteral("INSERT OR REPLACE"), QStringLiteral("song_list"), {list.toRow()});
+            const Status saved = co_await write(std::move(row));
+            if (!self)
+                co_return Failure::cancelled();
+            if (!saved)
+                co_return failed(saved.failure());
         } else {
-            const Status saved = savePlaylistSongs(list, songs.value());
+            const Status saved = co_await write(playlistSongsBatch(list, songs.value()));
+            if (!self)
+                co_return Failure::cancelled();
             if (!saved)
                 co_return failed(saved.failure());
         }
@@ -646,21 +653,23 @@ QCoro::Task<Status> LibrarySync::runPlaylistPhase(QString syncId)
     if (firstFailure)
         co_return failed(*firstFailure);
     // Only a complete answer tells which lists are gone from the server.
-    if (!library.deleteStaleSongLists(syncId))
-        co_return failed(Failure::io(library.database().lastError()));
+    const Status pruned = co_await write(LocalLibraryQueries::deleteStaleSongListsBatch(syncId));
+    if (!self)
+        co_return Failure::cancelled();
+    if (!pruned)
+        co_return failed(pruned.failure());
     logDebug(QStringLiteral("歌单数据同步完成") + idText(syncId));
     post(BackgroundTaskEvent::of(BackgroundTaskKind::loadingSongList, false));
     co_return Status();
 }
 
-Status LibrarySync::savePlaylistSongs(const SongList &listIn, const QList<Song> &songs)
+WriteBatch LibrarySync::playlistSongsBatch(const SongList &listIn, const QList<Song> &songs)
 {
-    LocalLibraryQueries &library = *m_services.library;
     const ServerKind kind = api().kind();
     const bool ownRemoveIds =
         kind == ServerKind::jellyfin || kind == ServerKind::emby || kind == ServerKind::audioStation;
     SongList list = listIn;
-    QList<SongListRelation> relations;
+    QList<Row> relations;
     relations.reserve(songs.size());
     for (int i = 0; i < songs.size(); ++i) {
         const Song &song = songs.at(i);
@@ -671,37 +680,32 @@ Status LibrarySync::savePlaylistSongs(const SongList &listIn, const QList<Song> 
         r.songTitle = song.title;
         r.listIndex = i;
         r.removeId = ownRemoveIds ? song.removeId.value_or(QString()) : QString::number(i);
-        relations << r;
+        relations << r.toRow();
     }
     list.songCount = int(songs.size());
 
-    Database &db = library.database();
-    Transaction tx(db);
-    if (!library.deleteSongListRelations(list.id))
-        return Failure::io(db.lastError());
-    if (!relations.isEmpty() && !library.insertSongListRelations(relations))
-        return Failure::io(db.lastError());
-    if (library.saveSongListRow(list) < 0)
-        return Failure::io(db.lastError());
-    syncAudioStationFavourites(list.id, songs);
-    return tx.commit();
+    WriteBatch batch;
+    batch.add(QStringLiteral("DELETE FROM song_list_relation WHERE song_list_id = ?"), {list.id});
+    batch.addRows(QStringLiteral("INSERT OR REPLACE"), QStringLiteral("song_list_relation"), relations);
+    batch.addRows(QStringLiteral("INSERT OR REPLACE"), QStringLiteral("song_list"), {list.toRow()});
+    addAudioStationFavourites(batch, list.id, songs);
+    return batch;
 }
 
-void LibrarySync::syncAudioStationFavourites(const QString &playlistId, const QList<Song> &songs)
+void LibrarySync::addAudioStationFavourites(WriteBatch &batch, const QString &playlistId, const QList<Song> &songs)
 {
     if (api().kind() != ServerKind::audioStation)
         return;
     const std::optional<QString> favourites = m_services.settings->serverConfig().favoriteSongListId;
     if (!favourites || *favourites != playlistId)
         return;
-    LocalLibraryQueries &library = *m_services.library;
-    library.clearAllStarred();
-    QList<std::pair<QString, QDateTime>> marks;
+    batch.add(QStringLiteral("UPDATE song SET starred = NULL"));
+    QList<QVariantList> marks;
     marks.reserve(songs.size());
     const QDateTime base = favouriteBaseTime();
     for (int i = 0; i < songs.size(); ++i)
-        marks.append({songs.at(i).id, base.addSecs(qint64(i) * 60)});
-    library.setSongsStarredAt(marks);
+        marks.append({dateTimeToRowValue(base.addSecs(qint64(i) * 60)), songs.at(i).id});
+    batch.addEach(QStringLiteral("UPDATE song SET starred = ? WHERE _id = ?"), std::move(marks));
 }
 
 QCoro::Task<Status> LibrarySync::syncPlaylistSongs(QString playlistId)
@@ -723,7 +727,8 @@ QCoro::Task<Status> LibrarySync::syncPlaylistSongs(QString playlistId)
     const std::optional<SongList> current = library.loadSongListRow(playlistId);
     if (!current)
         co_return Status();
-    co_return savePlaylistSongs(*current, songs.value());
+    const Status saved = co_await write(playlistSongsBatch(*current, songs.value()));
+    co_return saved;
 }
 
 // ---- Server status -------------------------------------------------------------

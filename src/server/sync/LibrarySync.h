@@ -36,9 +36,9 @@ struct BackgroundTaskEvent;
 // only when every page arrived; a playlist whose songs could not be fetched
 // keeps its links; stale rows are pruned only after a complete answer.
 //
-// The song and album windows and the final swap are written on the database
-// thread, so the window stays responsive at any library size; the playlist
-// phase's small writes go through the library queries.
+// Every write of a run (the song and album windows, the final swap, the
+// playlists' links) is made on the database thread, so the window stays
+// responsive at any library size.
 class LibrarySync : public QObject {
     Q_OBJECT
 public:
@@ -134,8 +134,10 @@ private:
     // each song's folder id.
     void saveSongFolders(QList<Song> &songs);
     QCoro::Task<Status> runPlaylistPhase(QString syncId);
-    Status savePlaylistSongs(const SongList &list, const QList<Song> &songs);
-    void syncAudioStationFavourites(const QString &playlistId, const QList<Song> &songs);
+    // One playlist's song links and row (and the AudioStation favourite
+    // marks when it is that list), as one batch.
+    WriteBatch playlistSongsBatch(const SongList &list, const QList<Song> &songs);
+    void addAudioStationFavourites(WriteBatch &batch, const QString &playlistId, const QList<Song> &songs);
     // refreshServerStatus, with the song count the server reported (none
     // when it did not say).
     QCoro::Task<Result<std::optional<int>>> refreshStatus();
