@@ -64,6 +64,18 @@ class TestSyncFaults : public QObject {
         return out;
     }
 
+    // A store from an earlier run, and a server that has changed since.
+    bool storeFromAnEarlierRun()
+    {
+        m_rig->syncAll(true);
+        if (!m_rig->sync->lastReport().ok)
+            return false;
+        auto lib = FakeSubsonicLibrary::generate(760, 620, 32, 5, 6, 2);
+        lib.songs.remove(10, 5);
+        m_server->setLibrary(lib);
+        return true;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -109,12 +121,7 @@ private Q_SLOTS:
         QFETCH(QString, method);
         QFETCH(QString, offset);
         QFETCH(QStringList, unchanged);
-        // A store from an earlier run, and a server that has changed since.
-        m_rig->syncAll(true);
-        QVERIFY(m_rig->sync->lastReport().ok);
-        auto lib = FakeSubsonicLibrary::generate(760, 620, 32, 5, 6, 2);
-        lib.songs.remove(10, 5);
-        m_server->setLibrary(lib);
+        QVERIFY(storeFromAnEarlierRun());
         const QStringList before = tables(unchanged);
         m_server->setFault([=](const FakeRequest &r) -> std::optional<FakeResponse> {
             if (SyncFakeSubsonic::methodOf(r) != method)
@@ -151,11 +158,7 @@ private Q_SLOTS:
     void writeFaultInTheSwapChangesNothing()
     {
         QFETCH(bool, forced);
-        m_rig->syncAll(true);
-        QVERIFY(m_rig->sync->lastReport().ok);
-        auto lib = FakeSubsonicLibrary::generate(760, 620, 32, 4, 5, 2);
-        lib.songs.remove(10, 5);
-        m_server->setLibrary(lib);
+        QVERIFY(storeFromAnEarlierRun());
         const QStringList before = m_rig->snapshot();
         QVERIFY(m_rig->db.exec("CREATE TRIGGER planted_fault BEFORE INSERT ON artist "
                                "BEGIN SELECT RAISE(ABORT, 'planted write fault'); END")

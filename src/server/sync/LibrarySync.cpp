@@ -298,22 +298,20 @@ Status LibrarySync::checkFetched(const QString &syncId, const Result<int> &songs
 namespace {
 
 // What the one window loop says of songs and of albums.
+struct WindowTexts {
+    BackgroundTaskKind kind;
+    const char *zh;
+    const char *en;
+    const char *repeated;
+};
 template <typename T>
-struct WindowTexts;
-template <>
-struct WindowTexts<Song> {
-    static constexpr BackgroundTaskKind kind = BackgroundTaskKind::loadingSong;
-    static constexpr const char *zh = "正在同步歌曲数据";
-    static constexpr const char *en = "Syncing song data";
-    static constexpr const char *repeated = "服务器重复返回同一页歌曲 (offset ";
-};
-template <>
-struct WindowTexts<Album> {
-    static constexpr BackgroundTaskKind kind = BackgroundTaskKind::loadingAlbum;
-    static constexpr const char *zh = "正在同步专辑数据";
-    static constexpr const char *en = "Syncing album data";
-    static constexpr const char *repeated = "服务器重复返回同一页专辑 (offset ";
-};
+constexpr WindowTexts windowTexts()
+{
+    if constexpr (std::is_same_v<T, Song>)
+        return {BackgroundTaskKind::loadingSong, "正在同步歌曲数据", "Syncing song data", "服务器重复返回同一页歌曲 (offset "};
+    else
+        return {BackgroundTaskKind::loadingAlbum, "正在同步专辑数据", "Syncing album data", "服务器重复返回同一页专辑 (offset "};
+}
 
 } // namespace
 
@@ -334,7 +332,7 @@ std::vector<QCoro::Task<Result<QList<T>>>> LibrarySync::requestWindow(int start,
 template <typename T>
 QCoro::Task<Result<int>> LibrarySync::fetchWindows(QString syncId, int start)
 {
-    using Texts = WindowTexts<T>;
+    constexpr WindowTexts texts = windowTexts<T>();
     QPointer<LibrarySync> self(this);
     QString previousFirst;
     int held = 0;
@@ -362,7 +360,7 @@ QCoro::Task<Result<int>> LibrarySync::fetchWindows(QString syncId, int start)
                 windowFirst = rows->first().id;
                 // A server that ignores the offset would answer the same window for ever.
                 if (*windowFirst == previousFirst) {
-                    failure = Failure::malformed(QString::fromUtf8(Texts::repeated) + QString::number(start)
+                    failure = Failure::malformed(QString::fromUtf8(texts.repeated) + QString::number(start)
                                                  + QLatin1Char(')'));
                     continue;
                 }
@@ -386,7 +384,7 @@ QCoro::Task<Result<int>> LibrarySync::fetchWindows(QString syncId, int start)
             break;
         previousFirst = *windowFirst;
         held += windowRows;
-        post(BackgroundTaskEvent::of(Texts::kind, true, progress(Texts::zh, Texts::en, end)));
+        post(BackgroundTaskEvent::of(texts.kind, true, progress(texts.zh, texts.en, end)));
         if (windowRows < windowSize)
             break;
     }
