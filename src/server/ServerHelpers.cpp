@@ -37,7 +37,16 @@ QString stableUrlKey(const QString &url, ServerKind kind)
             text.truncate(cut);
     }
     const QUrl parsed(text);
-    QString key = parsed.path(QUrl::FullyEncoded) + QLatin1Char('?') + parsed.query(QUrl::FullyEncoded);
+    QString query = parsed.query(QUrl::FullyEncoded);
+    if (kind == ServerKind::subsonic || kind == ServerKind::navidrome) {
+        // Salt and token are new in every URL; the file is the same.
+        QStringList kept;
+        for (const QString &item : query.split(QLatin1Char('&')))
+            if (!item.startsWith(QLatin1String("s=")) && !item.startsWith(QLatin1String("t=")))
+                kept << item;
+        query = kept.join(QLatin1Char('&'));
+    }
+    QString key = parsed.path(QUrl::FullyEncoded) + QLatin1Char('?') + query;
     if (!key.startsWith(QLatin1Char('/')))
         key.prepend(QLatin1Char('/'));
     return key;

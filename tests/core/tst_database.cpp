@@ -129,6 +129,7 @@ private slots:
     void upgradeFromVersion2WhereDownloadTaskHasQuality();
     void upgradeFromVersion11();
     void upgradeFromVersion12KeepsSongs();
+    void upgradeFromVersion13KeepsAlbumsAndAllowsNoYear();
     void failedOpen_data();
     void failedOpen();
     void statementOnClosedDatabase();
@@ -148,7 +149,7 @@ void TestDatabase::newFileHasEveryTableColumnByColumn()
     QVERIFY(db.open().ok());
     QCOMPARE(db.path(), dir.paths().supportDir + "/lumora.db");
     QVERIFY(QFile::exists(db.path()));
-    QCOMPARE(db.userVersion(), 13);
+    QCOMPARE(db.userVersion(), 14);
     QCOMPARE(tables(db), (QStringList{"song", "local_song", "song_list", "song_list_relation", "album", "artist",
                                       "download_task", "folder"}));
 
@@ -176,7 +177,7 @@ void TestDatabase::newFileHasEveryTableColumnByColumn()
          "song_list_id text nn|song_list_name text nn|song_id text nn|song_title text nn|list_index integer nn|"
          "remove_id text nn"},
         {"album",
-         "_id text key|title text nn|artist text nn|year integer nn|cover_art_id text nn|duration integer nn|"
+         "_id text key|title text nn|artist text nn|year integer|cover_art_id text nn|duration integer nn|"
          "create_time text nn|artist_id text nn|song_count integer nn|cached_cover_art_path text|"
          "cached_cover_art_md5 text|title_alpha text|artist_alpha text|sync_id text|album_artist text|"
          "album_artist_id text"},
@@ -211,8 +212,8 @@ void TestDatabase::newFileLogsCreateAndVersion()
     Database db(dir.paths().supportDir);
     QVERIFY(db.open().ok());
     QVERIFY(log.contains("数据库位置：" + db.path()));
-    QVERIFY(log.contains("正在创建数据库, 版本：13"));
-    QVERIFY(log.contains("数据库版本：13"));
+    QVERIFY(log.contains("正在创建数据库, 版本：14"));
+    QVERIFY(log.contains("数据库版本：14"));
     QVERIFY(!log.contains("升级数据库"));
 }
 
@@ -228,7 +229,7 @@ void TestDatabase::reopeningCurrentFileRunsNothing()
     QVERIFY(db.open().ok());
     QVERIFY(!log.contains("正在创建数据库"));
     QVERIFY(!log.contains("升级数据库"));
-    QVERIFY(log.contains("数据库版本：13"));
+    QVERIFY(log.contains("数据库版本：14"));
 }
 
 void TestDatabase::upgradeFromVersion1()
@@ -246,9 +247,9 @@ void TestDatabase::upgradeFromVersion1()
     Database db(folder);
     const Status s = db.open();
     QVERIFY2(s.ok(), s.ok() ? "" : qPrintable(s.failure().message));
-    QVERIFY(log.contains("升级数据库： 1 to 13"));
-    QVERIFY(log.contains("数据库版本：13"));
-    QCOMPARE(db.userVersion(), 13);
+    QVERIFY(log.contains("升级数据库： 1 to 14"));
+    QVERIFY(log.contains("数据库版本：14"));
+    QCOMPARE(db.userVersion(), 14);
 
     // An upgraded file has the same columns as a new one, in a possibly different order.
     test::TempAppDir fresh;
@@ -301,7 +302,7 @@ void TestDatabase::upgradeFromVersion11()
     test::LogCapture log;
     Database db(folder);
     QVERIFY(db.open().ok());
-    QVERIFY(log.contains("升级数据库： 11 to 13"));
+    QVERIFY(log.contains("升级数据库： 11 to 14"));
     QVERIFY(columnNames(db, "local_song").contains("last_play_progress"));
     QVERIFY(columnNames(db, "song").contains("album_artist"));
     QVERIFY(columnNames(db, "song").contains("album_artist_id"));
@@ -329,9 +330,41 @@ void TestDatabase::upgradeFromVersion12KeepsSongs()
     test::LogCapture log;
     Database db(folder);
     QVERIFY(db.open().ok());
-    QVERIFY(log.contains("升级数据库： 12 to 13"));
+    QVERIFY(log.contains("升级数据库： 12 to 14"));
     QVERIFY(columnNames(db, "song").contains("media_source_id"));
     QCOMPARE(countRows(db, "song"), 1);
+}
+
+void TestDatabase::upgradeFromVersion13KeepsAlbumsAndAllowsNoYear()
+{
+    test::TempAppDir dir;
+    const QString folder = dir.paths().supportDir;
+    writeSteppedFixture(folder, 13);
+    {
+        Database db(folder);
+        QVERIFY(db.openAtVersion(13).ok());
+        QVERIFY(db.exec("INSERT INTO album (_id, title, artist, year, cover_art_id, duration, create_time, "
+                        "artist_id, song_count, album_artist) VALUES ('al', 't', 'a', 1999, 'c', 60, "
+                        "'2024-01-01T00:00:00.000', 'ar', 3, 'aa')")
+                    .ok());
+        QVERIFY(!db.exec("INSERT INTO album (_id, title, artist, year, cover_art_id, duration, create_time, "
+                         "artist_id, song_count) VALUES ('x', 't', 'a', NULL, 'c', 0, '', 'ar', 0)")
+                     .ok());
+    }
+    test::LogCapture log;
+    Database db(folder);
+    QVERIFY(db.open().ok());
+    QVERIFY(log.contains("升级数据库： 13 to 14"));
+    Statement kept = db.prepare("SELECT year, album_artist, song_count FROM album WHERE _id = 'al'");
+    QVERIFY(kept.next());
+    QCOMPARE(kept.integer(0), 1999);
+    QCOMPARE(kept.text(1), QStringLiteral("aa"));
+    QCOMPARE(kept.integer(2), 3);
+    // An album of unknown year is stored without one.
+    QVERIFY(db.exec("INSERT INTO album (_id, title, artist, year, cover_art_id, duration, create_time, "
+                    "artist_id, song_count) VALUES ('x', 't', 'a', NULL, 'c', 0, '', 'ar', 0)")
+                .ok());
+    QCOMPARE(countRows(db, "album"), 2);
 }
 
 void TestDatabase::failedOpen_data()

@@ -54,7 +54,8 @@ QStringList split(const char *ids)
     return QString::fromLatin1(ids).split(',', Qt::SkipEmptyParts);
 }
 
-Album makeAlbum(const QString &id, const QString &title, const QString &artist, int year, const QDateTime &created,
+Album makeAlbum(const QString &id, const QString &title, const QString &artist, std::optional<int> year,
+                const QDateTime &created,
                 const QString &artistId)
 {
     Album a;
@@ -107,6 +108,8 @@ private slots:
     void albumsBySortType_data();
     void albumsBySortType();
     void homeAndPlayedAlbums();
+    void albumsOfUnknownYear();
+    void songsTakeTheAlbumArtistOfTheirAlbum();
     void audioStationKeys();
     void artists();
     void folderView();
@@ -197,7 +200,8 @@ void TestQueries::queryAllSongs_data()
     QTest::newRow("albumDesc") << SortType::albumDesc << split("s2,s5,s4,s3,s1");
     QTest::newRow("starTimeAsc") << SortType::starTimeAsc << split("s2,s3,s4,s1,s5");
     QTest::newRow("starTimeDesc") << SortType::starTimeDesc << split("s5,s1,s4,s3,s2");
-    QTest::newRow("publishTimeAsc") << SortType::publishTimeAsc << split("s4,s5,s2,s1,s3");
+    // s4 has no year: after every known one, either way.
+    QTest::newRow("publishTimeAsc") << SortType::publishTimeAsc << split("s5,s2,s1,s3,s4");
     QTest::newRow("publishTimeDesc") << SortType::publishTimeDesc << split("s3,s1,s2,s5,s4");
 }
 
@@ -605,6 +609,53 @@ void TestQueries::homeAndPlayedAlbums()
     QCOMPARE(m_q->loadAlbumById("al1")->title, QStringLiteral("One"));
     QVERIFY(!m_q->loadAlbumById("zz"));
     QCOMPARE(idsOf(m_q->searchAlbums("thr")), split("al3"));
+}
+
+void TestQueries::albumsOfUnknownYear()
+{
+    QVERIFY(m_q->saveAlbums({makeAlbum("a1", "One", "X", 1990, at(2020, 1, 1), "ar1"),
+                             makeAlbum("a2", "Two", "X", std::nullopt, at(2020, 1, 2), "ar1"),
+                             makeAlbum("a3", "Three", "X", 2020, at(2020, 1, 3), "ar1")}));
+    // Stored as unknown, read back as unknown, never as a made-up year.
+    Statement st = m_db->prepare("SELECT year FROM album WHERE _id = 'a2'");
+    QVERIFY(st.next());
+    QVERIFY(st.isNull(0));
+    QVERIFY(!m_q->loadAlbumById("a2")->year);
+    QCOMPARE(m_q->loadAlbumById("a1")->year, 1990);
+    QCOMPARE(idsOf(m_q->queryAlbumsBySortType(SortType::publishTimeAsc)), split("a1,a3,a2"));
+    QCOMPARE(idsOf(m_q->queryAlbumsBySortType(SortType::publishTimeDesc)), split("a3,a1,a2"));
+    QCOMPARE(idsOf(m_q->queryAlbumsOfArtist("ar1")), split("a3,a1,a2"));
+}
+
+void TestQueries::songsTakeTheAlbumArtistOfTheirAlbum()
+{
+    // al1 names its album artist; the server sent none on its songs.
+    Album al1 = makeAlbum("al1", "Alpha", "Zed", 2005, at(2020, 1, 1), "ar1");
+    al1.albumArtist = "The Band";
+    al1.albumArtistId = "ar9";
+    Album al2 = makeAlbum("al2", "Cat", "Beyond", 2010, at(2020, 1, 1), "ar3");
+    al2.albumArtist = "";
+    QVERIFY(m_q->saveAlbums({al1, al2}));
+    Song own = makeSong("s6", "Own", "Zed", "Alpha", at(2020, 2, 1), 2005, std::nullopt, "al1", "ar1", 10);
+    own.albumArtist = "Someone Else";
+    own.albumArtistId = "ar8";
+    QVERIFY(m_q->saveSong(own) > 0);
+
+    const Song s1 = *m_q->loadSongById("s1");
+    QCOMPARE(s1.albumArtist, QStringLiteral("The Band"));
+    QCOMPARE(s1.albumArtistId, QStringLiteral("ar9"));
+    // A song's own album artist stands.
+    QCOMPARE(m_q->loadSongById("s6")->albumArtist, QStringLiteral("Someone Else"));
+    QCOMPARE(m_q->loadSongById("s6")->albumArtistId, QStringLiteral("ar8"));
+    // An album without one, or no album row at all, gives nothing.
+    QVERIFY(!m_q->loadSongById("s3")->albumArtist);
+    QVERIFY(!m_q->loadSongById("s5")->albumArtist);
+    // Every read of songs agrees, the cached full read too.
+    for (const Song &s : m_q->queryAllSongs(SortType::nameAsc))
+        if (s.albumId == QLatin1String("al1") && s.id != QLatin1String("s6"))
+            QCOMPARE(s.albumArtist, QStringLiteral("The Band"));
+    for (const Song &s : m_q->querySongsOfAlbum("al1", SortType::nameAsc))
+        QVERIFY(s.albumArtist && !s.albumArtist->isEmpty());
 }
 
 void TestQueries::audioStationKeys()

@@ -188,19 +188,29 @@ void TestRecords::dateText_data()
     QTest::newRow("empty") << "" << QDateTime();
     QTest::newRow("garbage") << "yesterday" << QDateTime();
     QTest::newRow("bad month") << "2024-13-05T14:07:09.000" << QDateTime();
+    // Blanks around the text, as another program may have stored it.
+    QTest::newRow("blanks around") << "  2024-03-05T14:07:09.000\t" << local;
+    QTest::newRow("newline after short fraction") << "2024-03-05T14:07:09.00\n" << local;
+    QTest::newRow("blank before own form") << " 2024-03-05T14:07:09.00" << local;
+    QTest::newRow("no-break space after") << QStringLiteral("2024-03-05T14:07:09.000\u00a0") << local;
+    QTest::newRow("only blanks") << " \t\n" << QDateTime();
 }
 
 void TestRecords::dateText()
 {
     QFETCH(QString, text);
     QFETCH(QDateTime, expected);
-    const auto d = dateTimeFromRowText(text);
-    QCOMPARE(d.has_value(), expected.isValid());
-    if (d) {
-        QCOMPARE(d->toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());
-        // Local wall time, whichever way the offset is held.
-        QCOMPARE(d->date(), expected.toLocalTime().date());
-        QCOMPARE(d->time(), expected.toLocalTime().time());
+    // The text reader (rows as maps) and the byte reader (rows straight
+    // from a statement) must agree on every text.
+    const QByteArray utf8 = text.toUtf8();
+    for (const auto &d : {dateTimeFromRowText(QStringView(text)), dateTimeFromRowText(QByteArrayView(utf8))}) {
+        QCOMPARE(d.has_value(), expected.isValid());
+        if (d) {
+            QCOMPARE(d->toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());
+            // Local wall time, whichever way the offset is held.
+            QCOMPARE(d->date(), expected.toLocalTime().date());
+            QCOMPARE(d->time(), expected.toLocalTime().time());
+        }
     }
 }
 

@@ -27,11 +27,15 @@ private Q_SLOTS:
         QCOMPARE(r->first(), (LyricResult{QStringLiteral("One"), QStringLiteral("Beyond"), QStringLiteral("s1"),
                                           QStringLiteral("[20:34.567] first\n[62:03.456] late")}));
         const FakeRequest req = rig.fake.requestsTo("/Items/s1/ms-s1/Subtitles/2/Stream.js").last();
-        // The authorization travels as query text, not as a header.
+        // The token alone travels in the query as "api_key": nothing else of
+        // the authorization header, and no header.
         QVERIFY(req.header("authorization").isEmpty());
-        QCOMPARE(req.queryValue("Token"), rig.fake.lastIssuedToken());
-        QCOMPARE(req.queryValue("MediaBrowser Client"), QStringLiteral("Lumora"));
-        QCOMPARE(req.queryValue("Device"), QStringLiteral("Unknown"));
+        QCOMPARE(req.query.queryItems().size(), 1);
+        QCOMPARE(req.queryValue("api_key"), rig.fake.lastIssuedToken());
+        QVERIFY(!req.rawTarget.contains("Client"));
+        QVERIFY(!req.rawTarget.contains("DeviceId"));
+        // No log line names the token, not even the request log of the address.
+        QVERIFY(!rig.env.logText().contains(rig.fake.lastIssuedToken()));
         QVERIFY(rig.env.leakedSecrets({rig.fake.lastIssuedToken()}).isEmpty());
 
         // A song without a lyric stream has no lyric; a broken reply fails.

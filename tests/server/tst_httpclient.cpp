@@ -386,6 +386,15 @@ private Q_SLOTS:
         QCOMPARE(maskSecretsInText(text), expected);
     }
 
+    void everySecretKeyIsMaskedInText()
+    {
+        for (const QString &key : secretQueryKeys()) {
+            QVERIFY(isSecretQueryKey(key.toUpper()));
+            const QString url = QStringLiteral("http://h/x?a=1&") + key + QStringLiteral("=v4lue&b=2");
+            QCOMPARE(maskSecretsInText(url), QStringLiteral("http://h/x?a=1&") + key + QStringLiteral("=***&b=2"));
+        }
+    }
+
     void maskedHeadersAndUrl()
     {
         HttpHeaders headers{{"Authorization", "MediaBrowser Token=\"x\""},
@@ -503,6 +512,10 @@ private Q_SLOTS:
             << "/webapi/stream.cgi?api=SYNO&id=music_1&_sid=abc";
         QTest::newRow("subsonic stream") << "http://h/rest/stream?id=1&format=raw" << int(ServerKind::navidrome)
                                          << "/rest/stream?id=1&format=raw";
+        // A new salt and token in every Subsonic URL: the key leaves them out.
+        QTest::newRow("subsonic salt and token")
+            << "http://h/rest/getCoverArt?id=al-1&size=600&v=1.15.0&c=Lumora&u=me&s=Ab12Cd&t=0123abcd"
+            << int(ServerKind::subsonic) << "/rest/getCoverArt?id=al-1&size=600&v=1.15.0&c=Lumora&u=me";
     }
     void stableUrlKey()
     {

@@ -5,6 +5,7 @@
 
 #include "server/ServerHelpers.h"
 
+#include <QHostInfo>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -33,7 +34,9 @@ private Q_SLOTS:
         QFETCH(int, kind);
         MediaBrowserRig rig{Kind(kind)};
         const QString header = rig.api->authorizationHeader();
-        QVERIFY(header.startsWith(QStringLiteral("MediaBrowser Client=\"Lumora\", Device=\"null\", DeviceId=\"")));
+        const QString device = QString::fromLatin1(QUrl::toPercentEncoding(QHostInfo::localHostName()));
+        QVERIFY(header.startsWith(QStringLiteral("MediaBrowser Client=\"Lumora\", Device=\"") + device
+                                  + QStringLiteral("\", DeviceId=\"")));
         QVERIFY(!header.contains(QStringLiteral("Token=")));
         QCOMPARE(rig.api->loginInfo().value("DeviceId").toString().size(), 200);
         QCOMPARE(rig.api->http().baseUrl().toString(),
@@ -42,9 +45,12 @@ private Q_SLOTS:
         QVERIFY(rig.loggedIn());
         const QString after = rig.api->authorizationHeader();
         QVERIFY(after.endsWith(QStringLiteral(", Token=\"") + rig.fake.lastIssuedToken() + QLatin1Char('"')));
-        // Emby names the device "Unknown" at login; Jellyfin never sets it.
-        QCOMPARE(after.contains(QStringLiteral("Device=\"Unknown\"")), rig.emby());
-        QCOMPARE(after.contains(QStringLiteral("Device=\"null\"")), !rig.emby());
+        // Both name the device after the machine, before and after the login.
+        QVERIFY(after.contains(QStringLiteral("Device=\"") + device + QLatin1Char('"')));
+        QVERIFY(!after.contains(QStringLiteral("null")));
+        QCOMPARE(MediaBrowserFakeServer::authorizationOf(rig.fake.requestsTo("/Users/AuthenticateByName").last())
+                     .value("Device"),
+                 QHostInfo::localHostName());
     }
 
     void login_data() { addMediaBrowserKinds(); }

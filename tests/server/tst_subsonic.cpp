@@ -6,7 +6,9 @@
 #include "server/subsonic/SubsonicApi.h"
 #include "support/FakeHttpServer.h"
 
+#include <QSet>
 #include <QTest>
+#include <QUrlQuery>
 
 using namespace lumora;
 using namespace lumora::test;
@@ -303,14 +305,105 @@ private Q_SLOTS:
         QFETCH(QString, rate);
         env->transcodeFormat = QStringLiteral("aac");
         const QString url = api->streamUrl(QStringLiteral("id 1&2"), AudioQuality(quality));
-        QCOMPARE(url, http->baseUrl().toString() + QStringLiteral("rest/stream?id=id%201%262&format=") + format
-                          + QStringLiteral("&maxBitRate=") + rate + QLatin1Char('&') + api->queryString());
-        QVERIFY(api->queryString().startsWith(QStringLiteral("v=1.15.0&c=Lumora&u=me&s=")));
-        QCOMPARE(api->coverUrl(QStringLiteral("al-1")), http->baseUrl().toString()
-                                                            + QStringLiteral("rest/getCoverArt?id=al-1&size=600&")
-                                                            + api->queryString());
+        const QString streamBase = http->baseUrl().toString() + QStringLiteral("rest/stream?id=id%201%262&format=")
+                                   + format + QStringLiteral("&maxBitRate=") + rate
+                                   + QStringLiteral("&v=1.15.0&c=Lumora&u=me&s=");
+        QVERIFY2(url.startsWith(streamBase), qPrintable(url));
+        const QString cover = api->coverUrl(QStringLiteral("al-1"));
+        QVERIFY2(cover.startsWith(http->baseUrl().toString()
+                                  + QStringLiteral("rest/getCoverArt?id=al-1&size=600&v=1.15.0&c=Lumora&u=me&s=")),
+                 qPrintable(cover));
         QCOMPARE(api->coverUrl(QStringLiteral("al-1"), {}, {}, QStringLiteral("other")), QString());
         env->transcodeFormat.clear();
+    }
+
+    // Every request and every URL handed out is signed with a salt of its
+    // own: a captured one is good for nothing else.
+    void newSaltForEveryRequestAndUrl()
+    {
+        QSet<QString> salts;
+        auto check = [&salts](const QUrlQuery &q) {
+            const QString salt = q.queryItemValue("s");
+            QVERIFY2(salt.size() >= 6, qPrintable(salt));
+            for (const QChar c : salt)
+                QVERIFY(c.isLetterOrNumber() && c.unicode() < 128);
+            QCOMPARE(q.queryItemValue("t"), md5Hex(QStringLiteral("pw") + salt));
+            QVERIFY2(!salts.contains(salt), qPrintable(salt));
+            salts << salt;
+        };
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(await(api->deletePlaylist(QStringLiteral("p1"))).ok());
+            check(http->requests().last().query);
+            check(QUrlQuery(QUrl(api->streamUrl(QStringLiteral("1"), AudioQuality::origin))));
+            check(QUrlQuery(QUrl(api->coverUrl(QStringLiteral("al-1")))));
+        }
+        QVERIFY(await(api->ensureLoggedIn()).ok());
+        check(http->requests().last().query);
+        // The cover cache still finds one file under one key.
+        QCOMPARE(stableUrlKey(api->coverUrl(QStringLiteral("al-1")), ServerKind::subsonic),
+                 stableUrlKey(api->coverUrl(QStringLiteral("al-1")), ServerKind::subsonic));
+    }
+
+    // Similar songs are always 3 and top songs 30, whatever the caller asks.
+    void similarAndTopSongCounts()
+    {
+        nextBody = ok("<similarSongs><song id=\"1\"/></similarSongs>");
+        QVERIFY(await(api->getSimilarSongs(QStringLiteral("s1"), 50)).ok());
+        QCOMPARE(http->requests().last().path, QStringLiteral("/rest/getSimilarSongs"));
+        QCOMPARE(http->requests().last().queryValue("count"), QStringLiteral("3"));
+        nextBody = ok("<topSongs><song id=\"1\"/></topSongs>");
+        QVERIFY(await(api->getTopSongs(QStringLiteral("Abba"), 5)).ok());
+        QCOMPARE(http->requests().last().path, QStringLiteral("/rest/getTopSongs"));
+        QCOMPARE(http->requests().last().queryValue("count"), QStringLiteral("30"));
+        QCOMPARE(http->requests().last().queryValue("artist"), QStringLiteral("Abba"));
+    }
+
+    // Artists come from the tag index, whose ids songs and albums carry;
+    // the folder index only serves a server without it.
+    void artistsFromTheTagIndex()
+    {
+        QStringList asked;
+        http->routePrefix("/rest/getArtists", [&asked](const FakeRequest &r) {
+            asked << r.path;
+            return FakeResponse::xml(ok("<artists ignoredArticles=\"The\"><index name=\"A\">"
+                                        "<artist id=\"ar-1\" name=\"Abba\" albumCount=\"3\"/></index>"
+                                        "<index name=\"Z\"><artist id=\"ar-2\" name=\"周杰伦\" albumCount=\"1\"/>"
+                                        "</index></artists>"));
+        });
+        http->routePrefix("/rest/getIndexes", [&asked](const FakeRequest &r) {
+            asked << r.path;
+            return FakeResponse::xml(ok("<indexes><index name=\"A\"><artist id=\"folder-9\" name=\"Abba\"/>"
+                                        "</index></indexes>"));
+        });
+        auto artists = await(api->getArtists());
+        QVERIFY(artists.ok());
+        QCOMPARE(asked, QStringList{"/rest/getArtists"});
+        QCOMPARE(artists->size(), 2);
+        QCOMPARE(artists->at(0).id, QStringLiteral("ar-1"));
+        QCOMPARE(artists->at(0).albumCount, 3);
+        QCOMPARE(artists->at(0).indexType, QStringLiteral("A"));
+        QCOMPARE(artists->at(1).indexType, QStringLiteral("Z"));
+
+        // An old server that does not know the method.
+        asked.clear();
+        http->routePrefix("/rest/getArtists", [&asked](const FakeRequest &r) {
+            asked << r.path;
+            return FakeResponse::xml(error(0, "Unknown method"));
+        });
+        auto old = await(api->getArtists());
+        QVERIFY(old.ok());
+        QCOMPARE(asked, (QStringList{"/rest/getArtists", "/rest/getIndexes"}));
+        QCOMPARE(old->size(), 1);
+        QCOMPARE(old->at(0).id, QStringLiteral("folder-9"));
+
+        // A refused user is not a missing method: no second request.
+        asked.clear();
+        http->routePrefix("/rest/getArtists", [&asked](const FakeRequest &r) {
+            asked << r.path;
+            return FakeResponse::xml(error(40, "Wrong username or password"));
+        });
+        QVERIFY(!await(api->getArtists()).ok());
+        QCOMPARE(asked, QStringList{"/rest/getArtists"});
     }
 
     void registry()

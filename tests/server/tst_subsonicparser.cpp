@@ -256,6 +256,34 @@ private Q_SLOTS:
         QVERIFY(none.ok());
         QVERIFY(!none->has_value());
     }
+
+    void elementsHoldOnlyTheirOwnText()
+    {
+        // Deep nesting with the text split by comments: each piece belongs
+        // to the innermost element alone (once copied into every ancestor,
+        // a 4 MB reply took 2 GB).
+        QByteArray xml;
+        for (int i = 0; i < 255; ++i)
+            xml += "<e>";
+        xml += "a<!---->b&amp;<!---->c";
+        for (int i = 0; i < 255; ++i)
+            xml += "</e>";
+        auto roots = XmlElement::parseDocument(xml);
+        QVERIFY(roots.ok());
+        const XmlElement *e = &roots->first();
+        for (int depth = 1; depth < 255; ++depth) {
+            QVERIFY2(e->text.isEmpty(), qPrintable(QString::number(depth)));
+            QCOMPARE(e->children.size(), 1);
+            e = &e->children.first();
+        }
+        QCOMPARE(e->text, QStringLiteral("ab&c"));
+
+        // Text on both sides of a child stays with the parent, the child's
+        // with the child.
+        const XmlElement mixed = element("<lyrics>one <b>two</b> three</lyrics>");
+        QCOMPARE(mixed.text, QStringLiteral("one  three"));
+        QCOMPARE(mixed.children.first().text, QStringLiteral("two"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSubsonicParser)

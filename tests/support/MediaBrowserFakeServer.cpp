@@ -151,18 +151,67 @@ QJsonObject MediaBrowserFakeServer::playlistItem(const QString &id, const QStrin
                        {QStringLiteral("DateLastSaved"), QStringLiteral("2024-02-04T04:05:06.0000000Z")}};
 }
 
-QString MediaBrowserFakeServer::tokenOf(const FakeRequest &request)
+QHash<QString, QString> MediaBrowserFakeServer::authorizationOf(const FakeRequest &request)
 {
-    static const QRegularExpression tokenRe(QStringLiteral("Token=\"([^\"]*)\""));
     QByteArray header = request.header("authorization");
     if (header.isEmpty())
         header = request.header("x-emby-authorization");
-    if (!header.isEmpty()) {
-        const auto m = tokenRe.match(QString::fromUtf8(header));
-        return m.hasMatch() ? m.captured(1) : QString();
+    QString text = QString::fromUtf8(header).trimmed();
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    if (blank < 0)
+        return {};
+    const QString scheme = text.left(blank);
+    if (scheme != QLatin1String("MediaBrowser") && scheme != QLatin1String("Emby"))
+        return {};
+    QHash<QString, QString> out;
+    for (const QString &pair : text.mid(blank + 1).split(QLatin1Char(','))) {
+        const qsizetype eq = pair.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        QString value = pair.mid(eq + 1).trimmed();
+        if (value.startsWith(QLatin1Char('"')))
+            value.remove(0, 1);
+        if (value.endsWith(QLatin1Char('"')))
+            value.chop(1);
+        out.insert(pair.left(eq).trimmed(), QUrl::fromPercentEncoding(value.toUtf8()));
     }
-    const QString fromQuery = param(request, QStringLiteral("Token"));
-    return fromQuery.isEmpty() ? param(request, QStringLiteral("api_key")) : fromQuery;
+    return out;
+}
+
+QString MediaBrowserFakeServer::tokenOf(const FakeRequest &request)
+{
+    const QString fromHeader = authorizationOf(request).value(QStringLiteral("Token"));
+    if (!fromHeader.isEmpty())
+        return fromHeader;
+    if (const QByteArray token = request.header("x-emby-token"); !token.isEmpty())
+        return QString::fromUtf8(token);
+    return param(request, QStringLiteral("api_key"));
+}
+
+bool MediaBrowserFakeServer::currentRoutes() const
+{
+    if (m_kind != Kind::Jellyfin)
+        return false;
+    const QStringList parts = serverVersion.split(QLatin1Char('.'));
+    const int major = parts.value(0).toInt();
+    const int minor = parts.value(1).toInt();
+    return major > 10 || (major == 10 && minor >= 9);
+}
+
+void MediaBrowserFakeServer::noteFields(const FakeRequest &request)
+{
+    // The servers' own lists of item fields, as far as a music client asks.
+    static const QStringList jellyfin = {
+        "CanDelete", "CanDownload", "ChildCount", "CumulativeRunTimeTicks", "DateCreated", "DateLastMediaAdded",
+        "Etag", "ExternalUrls", "Genres", "ItemCounts", "MediaSourceCount", "MediaSources", "MediaStreams",
+        "OriginalTitle", "Overview", "ParentId", "Path", "People", "PlayAccess", "PrimaryImageAspectRatio",
+        "ProviderIds", "RecursiveItemCount", "SortName", "Studios", "Tags"};
+    static const QStringList emby = jellyfin + QStringList{"BasicSyncInfo", "Container", "ProductionYear", "Status",
+                                                           "EndDate", "Prefix", "Album", "AlbumId", "Bitrate"};
+    const QStringList &known = m_kind == Kind::Emby ? emby : jellyfin;
+    for (const QString &field : param(request, QStringLiteral("Fields")).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (!known.contains(field.trimmed()))
+            unknownFields << field.trimmed();
 }
 
 QJsonObject MediaBrowserFakeServer::withUserData(QJsonObject item) const
@@ -223,6 +272,7 @@ FakeResponse MediaBrowserFakeServer::dispatch(const FakeRequest &request)
     if (!m_tokens.contains(tokenOf(request)))
         return FakeResponse::text(401, "Access token is invalid or expired.");
 
+    noteFields(request);
     const QString &head = parts.first();
     if (head == QLatin1String("System") && parts.value(1) == QLatin1String("Info"))
         return jsonReply(QJsonObject{{QStringLiteral("Version"), serverVersion},
@@ -231,6 +281,12 @@ FakeResponse MediaBrowserFakeServer::dispatch(const FakeRequest &request)
         return jsonReply(scheduledTasks);
     if (head == QLatin1String("Users"))
         return usersRoute(request, parts);
+    if (currentRoutes() && parts.size() == 2 && param(request, QStringLiteral("userId")) == userId) {
+        if (head == QLatin1String("UserFavoriteItems"))
+            return favoriteRoute(request, parts[1]);
+        if (head == QLatin1String("UserPlayedItems") && request.method == "POST")
+            return playedRoute(request, parts[1]);
+    }
     if (head == QLatin1String("Artists")) {
         if (parts.size() == 1) {
             QList<QJsonObject> all;
@@ -258,9 +314,11 @@ FakeResponse MediaBrowserFakeServer::usersRoute(const FakeRequest &request, cons
     if (parts.size() < 3 || parts[1] != userId)
         return status(404);
     const QString &what = parts[2];
-    if (what == QLatin1String("Items") && parts.size() == 3 && request.method == "GET")
+    // Gone from the current Jellyfin: the user goes in the query there.
+    const bool userRoutes = !currentRoutes();
+    if (userRoutes && what == QLatin1String("Items") && parts.size() == 3 && request.method == "GET")
         return listItems(request);
-    if (what == QLatin1String("Items") && parts.size() == 4 && request.method == "GET") {
+    if (userRoutes && what == QLatin1String("Items") && parts.size() == 4 && request.method == "GET") {
         const QJsonObject item = findItem(parts[3]);
         return item.isEmpty() ? status(404) : jsonReply(item);
     }
@@ -274,22 +332,30 @@ FakeResponse MediaBrowserFakeServer::usersRoute(const FakeRequest &request, cons
                                      {QStringLiteral("CollectionType"), QStringLiteral("playlists")}});
         return jsonReply(QJsonObject{{QStringLiteral("Items"), items}});
     }
-    if (what == QLatin1String("FavoriteItems") && parts.size() == 4) {
-        if (findItem(parts[3]).isEmpty())
-            return status(404);
-        if (request.method == "POST")
-            favourites.insert(parts[3]);
-        else if (request.method == "DELETE")
-            favourites.remove(parts[3]);
-        else
-            return status(405);
-        return jsonReply(QJsonObject{{QStringLiteral("IsFavorite"), favourites.contains(parts[3])}});
-    }
-    if (what == QLatin1String("PlayedItems") && parts.size() == 4 && request.method == "POST") {
-        played.append({parts[3], param(request, QStringLiteral("datePlayed"))});
-        return jsonReply(QJsonObject{{QStringLiteral("Played"), true}});
-    }
+    if (userRoutes && what == QLatin1String("FavoriteItems") && parts.size() == 4)
+        return favoriteRoute(request, parts[3]);
+    if (userRoutes && what == QLatin1String("PlayedItems") && parts.size() == 4 && request.method == "POST")
+        return playedRoute(request, parts[3]);
     return status(404);
+}
+
+FakeResponse MediaBrowserFakeServer::favoriteRoute(const FakeRequest &request, const QString &itemId)
+{
+    if (findItem(itemId).isEmpty())
+        return status(404);
+    if (request.method == "POST")
+        favourites.insert(itemId);
+    else if (request.method == "DELETE")
+        favourites.remove(itemId);
+    else
+        return status(405);
+    return jsonReply(QJsonObject{{QStringLiteral("IsFavorite"), favourites.contains(itemId)}});
+}
+
+FakeResponse MediaBrowserFakeServer::playedRoute(const FakeRequest &request, const QString &itemId)
+{
+    played.append({itemId, param(request, QStringLiteral("datePlayed"))});
+    return jsonReply(QJsonObject{{QStringLiteral("Played"), true}});
 }
 
 FakeResponse MediaBrowserFakeServer::listItems(const FakeRequest &request)
@@ -309,18 +375,21 @@ FakeResponse MediaBrowserFakeServer::listItems(const FakeRequest &request)
             items << withUserData(a);
     } else if (types == QLatin1String("Audio")) {
         const bool favouritesOnly = param(request, QStringLiteral("isFavorite")) == QLatin1String("true");
-        const QString artist = param(request, QStringLiteral("artists"));
+        // Names in "artists", ids in "artistIds", each list split at "|".
+        const QStringList names = param(request, QStringLiteral("artists")).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        const QStringList ids = param(request, QStringLiteral("artistIds")).split(QLatin1Char('|'), Qt::SkipEmptyParts);
         for (const auto &s : songs) {
             const QString id = s.value(QStringLiteral("Id")).toString();
             if (favouritesOnly && !favourites.contains(id))
                 continue;
-            if (!artist.isEmpty()) {
-                bool match = false;
-                for (const auto &a : s.value(QStringLiteral("ArtistItems")).toArray())
-                    match = match || a.toObject().value(QStringLiteral("Id")).toString() == artist;
-                if (!match)
-                    continue;
+            bool nameMatch = names.isEmpty();
+            bool idMatch = ids.isEmpty();
+            for (const auto &a : s.value(QStringLiteral("ArtistItems")).toArray()) {
+                nameMatch = nameMatch || names.contains(a.toObject().value(QStringLiteral("Name")).toString());
+                idMatch = idMatch || ids.contains(a.toObject().value(QStringLiteral("Id")).toString());
             }
+            if (!nameMatch || !idMatch)
+                continue;
             items << withUserData(s);
         }
     } else {
@@ -387,6 +456,14 @@ FakeResponse MediaBrowserFakeServer::playlistsRoute(const FakeRequest &request, 
 
 FakeResponse MediaBrowserFakeServer::itemsRoute(const FakeRequest &request, const QStringList &parts)
 {
+    if (currentRoutes() && param(request, QStringLiteral("userId")) == userId && request.method == "GET") {
+        if (parts.size() == 1)
+            return listItems(request);
+        if (parts.size() == 2) {
+            const QJsonObject item = findItem(parts[1]);
+            return item.isEmpty() ? status(404) : jsonReply(item);
+        }
+    }
     if (parts.size() == 1 && request.method == "DELETE") {
         const QStringList ids = param(request, QStringLiteral("Ids")).split(QLatin1Char(','), Qt::SkipEmptyParts);
         if (ids.isEmpty())

@@ -16,6 +16,16 @@ namespace lumora::test {
 // the playlist "add" with 200 and a body where Jellyfin answers 204, and
 // serves lyrics through the subtitle stream. Tests override single paths
 // through http().route(), which wins over the fake's own dispatch.
+//
+// As the public API describes the real servers: Jellyfin from 10.9 on takes
+// the user's item routes as "/Items?userId=", "/Items/{id}?userId=",
+// "/UserFavoriteItems/{id}?userId=" and "/UserPlayedItems/{id}?userId=" and
+// no longer the "/Users/{userId}/..." ones; older Jellyfin and Emby know only
+// those. The fake answers only the routes of the version it claims
+// (serverVersion). Songs filter by artist ids through "artistIds" and by
+// artist names through "artists". The authorization header is read as the
+// server reads it: pairs split at commas, each value unquoted and
+// percent-decoded.
 class MediaBrowserFakeServer : public QObject {
     Q_OBJECT
 public:
@@ -75,8 +85,14 @@ public:
     static QJsonObject playlistItem(const QString &id, const QString &name);
 
     // The token the request carries in its authorization header (either
-    // spelling) or, for the subtitle stream, in its query; "" when none.
+    // spelling), in "X-Emby-Token" or in the "api_key" query; "" when none.
     static QString tokenOf(const FakeRequest &request);
+    // The pairs of the request's "MediaBrowser" authorization header.
+    static QHash<QString, QString> authorizationOf(const FakeRequest &request);
+    // Whether the claimed version takes the user in the query (Jellyfin 10.9+).
+    bool currentRoutes() const;
+    // "Fields" values of any request that the server's own list lacks.
+    QStringList unknownFields;
 
 private:
     FakeResponse dispatch(const FakeRequest &request);
@@ -84,6 +100,9 @@ private:
     FakeResponse listItems(const FakeRequest &request);
     FakeResponse playlistsRoute(const FakeRequest &request, const QStringList &parts);
     FakeResponse itemsRoute(const FakeRequest &request, const QStringList &parts);
+    FakeResponse favoriteRoute(const FakeRequest &request, const QString &itemId);
+    FakeResponse playedRoute(const FakeRequest &request, const QString &itemId);
+    void noteFields(const FakeRequest &request);
     QJsonObject withUserData(QJsonObject item) const;
     QJsonObject findItem(const QString &id) const;
 

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -178,14 +179,28 @@ bool SupysonicServer::writeLibrary()
     conf.close();
 
     QJsonArray list;
+    // One sox run per sound: a library of thousands reuses a few files, each
+    // copied and then tagged on its own.
+    QHash<QString, QString> madeSounds;
     for (const SupysonicTrack &t : std::as_const(m_tracks)) {
         const QString file = absolutePath(t.path);
         QDir().mkpath(QFileInfo(file).path());
-        const QString rate = t.path.endsWith(QLatin1String(".mp3")) ? QStringLiteral("44100") : QStringLiteral("22050");
-        if (!run(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), rate, QStringLiteral("-c"),
-                                         QStringLiteral("1"), file, QStringLiteral("synth"), QString::number(t.seconds),
-                                         QStringLiteral("sine"), QString::number(t.frequency)}))
-            return false;
+        const QString suffix = QFileInfo(file).suffix();
+        const QString sound = QStringLiteral("%1-%2-%3").arg(suffix).arg(t.seconds).arg(t.frequency);
+        if (const QString made = madeSounds.value(sound); !made.isEmpty()) {
+            if (!QFile::copy(made, file)) {
+                m_error = QStringLiteral("cannot copy ") + made + QStringLiteral(" to ") + file;
+                return false;
+            }
+        } else {
+            const QString rate = suffix == QLatin1String("mp3") ? QStringLiteral("44100") : QStringLiteral("22050");
+            if (!run(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), rate, QStringLiteral("-c"),
+                                             QStringLiteral("1"), file, QStringLiteral("synth"),
+                                             QString::number(t.seconds), QStringLiteral("sine"),
+                                             QString::number(t.frequency)}))
+                return false;
+            madeSounds.insert(sound, file);
+        }
         QJsonObject tags{{QStringLiteral("title"), t.title},
                          {QStringLiteral("artist"), t.artist},
                          {QStringLiteral("album"), t.album},

@@ -14,7 +14,7 @@ namespace lumora {
 // statement on it is invalid, reads give nothing and writes do nothing.
 class Database {
 public:
-    static constexpr int schemaVersion = 13;
+    static constexpr int schemaVersion = 14;
     static QString fileName() { return QStringLiteral("lumora.db"); }
 
     // `folder` is the application's support directory (AppPaths::supportDir).

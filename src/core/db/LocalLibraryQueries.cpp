@@ -91,9 +91,10 @@ QString LocalLibraryQueries::songOrderBy(SortType sortType)
     case SortType::albumDesc: return QStringLiteral("s.album_alpha DESC");
     case SortType::starTimeAsc: return QStringLiteral("s.starred ASC");
     case SortType::starTimeDesc: return QStringLiteral("s.starred DESC");
-    // By release year, as albums sort; the add time breaks ties.
-    case SortType::publishTimeAsc: return QStringLiteral("s.year ASC, s.create_time ASC");
-    case SortType::publishTimeDesc: return QStringLiteral("s.year DESC, s.create_time DESC");
+    // By release year, as albums sort, an unknown year after every known
+    // one either way; the add time breaks ties.
+    case SortType::publishTimeAsc: return QStringLiteral("s.year IS NULL, s.year ASC, s.create_time ASC");
+    case SortType::publishTimeDesc: return QStringLiteral("s.year IS NULL, s.year DESC, s.create_time DESC");
     }
     return QStringLiteral("s.create_time DESC");
 }
@@ -107,8 +108,9 @@ QString LocalLibraryQueries::albumOrderBy(SortType sortType)
     case SortType::nameDesc: return QStringLiteral("title_alpha DESC");
     case SortType::artistAsc: return QStringLiteral("artist_alpha ASC");
     case SortType::artistDesc: return QStringLiteral("artist_alpha DESC");
-    case SortType::publishTimeAsc: return QStringLiteral("year ASC");
-    case SortType::publishTimeDesc: return QStringLiteral("year DESC");
+    // An unknown year after every known one, either way.
+    case SortType::publishTimeAsc: return QStringLiteral("year IS NULL, year ASC");
+    case SortType::publishTimeDesc: return QStringLiteral("year IS NULL, year DESC");
     default: return QStringLiteral("create_time DESC");
     }
 }
@@ -135,6 +137,14 @@ QString LocalLibraryQueries::songSelect() const
         for (const QString &c : Song::columnNames()) {
             if (c.endsWith(QLatin1String("_alpha")))
                 continue;
+            if (c == QLatin1String("album_artist") || c == QLatin1String("album_artist_id")) {
+                // Servers that send no album artist on songs name it on the
+                // album: a song without its own takes the album's.
+                cols += QStringLiteral("COALESCE(NULLIF(s.%1,''),NULLIF((SELECT al.%1 FROM album al "
+                                       "WHERE al._id = s.album_id),''),s.%1) AS %1,")
+                            .arg(c);
+                continue;
+            }
             cols += QStringLiteral("s.") + c + QLatin1Char(',');
         }
         return QStringLiteral("SELECT ") + cols + localSongColumns(QStringLiteral("b")) + QStringLiteral(" FROM song s ");

@@ -47,7 +47,7 @@ QList<Album> LocalLibraryQueries::queryHomeAlbums(const std::optional<QString> &
     if (!artistId)
         return queryAlbumsBySortType(SortType::addTimeDesc, limit);
     return readRows<Album>(
-        QStringLiteral("SELECT * FROM album WHERE artist_id = ? OR album_artist_id = ? ORDER BY year DESC"),
+        QStringLiteral("SELECT * FROM album WHERE artist_id = ? OR album_artist_id = ? ORDER BY year IS NULL, year DESC"),
         {*artistId, *artistId}, make);
 }
 

@@ -17,6 +17,26 @@ const QString kFolderTable = QStringLiteral(
     "CREATE TABLE folder (_id text PRIMARY KEY, folder_name text not null, folder_name_alpha text, "
     "folder_path text not null, parent_id text)");
 
+// An album's year may be unknown (null).
+QString albumTable(const QString &name)
+{
+    return QStringLiteral("CREATE TABLE ") + name
+           + QStringLiteral(" (_id TEXT PRIMARY KEY, title TEXT NOT NULL, artist TEXT NOT NULL, "
+                            "year INTEGER, cover_art_id TEXT NOT NULL, duration INTEGER NOT NULL, "
+                            "create_time TEXT NOT NULL, artist_id TEXT NOT NULL, song_count INTEGER NOT NULL, "
+                            "cached_cover_art_path TEXT, cached_cover_art_md5 TEXT, title_alpha TEXT, "
+                            "artist_alpha TEXT, sync_id TEXT, album_artist TEXT, album_artist_id TEXT)");
+}
+
+const QString kAlbumColumns = QStringLiteral(
+    "_id, title, artist, year, cover_art_id, duration, create_time, artist_id, song_count, cached_cover_art_path, "
+    "cached_cover_art_md5, title_alpha, artist_alpha, sync_id, album_artist, album_artist_id");
+
+Schema::Change sql(const QString &text)
+{
+    return Schema::Change{text, QString(), QString()};
+}
+
 Schema::Change sql(const char *text)
 {
     return Schema::Change{QString::fromUtf8(text), QString(), QString()};
@@ -53,12 +73,7 @@ QStringList Schema::createStatements()
             "CREATE TABLE song_list_relation (song_list_id text not null, song_list_name text not null, "
             "song_id text not null, song_title text not null, list_index integer not null, "
             "remove_id text not null)"),
-        QStringLiteral(
-            "CREATE TABLE album (_id TEXT PRIMARY KEY, title TEXT NOT NULL, artist TEXT NOT NULL, "
-            "year INTEGER NOT NULL, cover_art_id TEXT NOT NULL, duration INTEGER NOT NULL, "
-            "create_time TEXT NOT NULL, artist_id TEXT NOT NULL, song_count INTEGER NOT NULL, "
-            "cached_cover_art_path TEXT, cached_cover_art_md5 TEXT, title_alpha TEXT, artist_alpha TEXT, "
-            "sync_id TEXT, album_artist TEXT, album_artist_id TEXT)"),
+        albumTable(QStringLiteral("album")),
         QStringLiteral(
             "CREATE TABLE artist (_id text PRIMARY KEY, name text not null, biography text, "
             "album_count integer not null, song_count integer, play_count integer, rating integer, size real, "
@@ -117,6 +132,13 @@ const QList<Schema::Step> &Schema::upgradeSteps()
           sql("DELETE FROM song"), sql("ALTER TABLE album ADD COLUMN album_artist TEXT"),
           sql("ALTER TABLE album ADD COLUMN album_artist_id TEXT"), sql("DELETE FROM folder")}},
         {13, {sql("ALTER TABLE song ADD COLUMN media_source_id text")}},
+        // SQLite cannot drop NOT NULL from a column: the album table is made
+        // anew with its rows.
+        {14,
+         {sql(albumTable(QStringLiteral("album_v14"))),
+          sql(QStringLiteral("INSERT INTO album_v14 (") + kAlbumColumns + QStringLiteral(") SELECT ") + kAlbumColumns
+              + QStringLiteral(" FROM album")),
+          sql("DROP TABLE album"), sql("ALTER TABLE album_v14 RENAME TO album")}},
     };
     return steps;
 }

@@ -34,7 +34,7 @@ const QStringList &Album::columnNames()
 Row Album::toRow() const
 {
     return Row(columnNames(),
-               QVariantList{id, title, artist, qint64(year), coverArtId, qint64(duration),
+               QVariantList{id, title, artist, optionalRowValue(year), coverArtId, qint64(duration),
                             createTime.isValid() ? QVariant(dateTimeToRowText(createTime)) : QVariant(), artistId,
                             qint64(songCount), optionalRowValue(cachedCoverArtPath), optionalRowValue(cachedCoverArtMd5), titleAlpha,
                             artistAlpha, optionalRowValue(syncId), optionalRowValue(albumArtist), optionalRowValue(albumArtistId)});
@@ -48,7 +48,9 @@ Album Album::fromRow(const Row &row, const QDateTime &now)
     a.title = r.textOr(L("title"));
     a.artist = r.textOr(L("artist"));
     a.albumArtist = r.text(L("album_artist"));
-    a.year = int(r.integerOr(L("year"), 0));
+    // Only a year a date can carry; anything else is unknown.
+    if (const auto year = r.integer(L("year")); year && *year > 0 && *year <= 9999)
+        a.year = int(*year);
     a.coverArtId = r.textOr(L("cover_art_id"));
     a.duration = int(r.integerOr(L("duration"), 0));
     a.createTime = r.dateTime(L("create_time")).value_or(now.isValid() ? now : QDateTime::currentDateTime());
@@ -74,7 +76,7 @@ QString Album::toString() const
                                 ? createTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
                                 : QStringLiteral("null");
     return QStringLiteral("Album{id: ") + id + QStringLiteral(", title: ") + title + QStringLiteral(", artist: ")
-           + artist + QStringLiteral(", year: ") + QString::number(year) + QStringLiteral(", coverArtId: ")
+           + artist + QStringLiteral(", year: ") + (year ? QString::number(*year) : QStringLiteral("null")) + QStringLiteral(", coverArtId: ")
            + coverArtId + QStringLiteral(", duration: ") + QString::number(duration)
            + QStringLiteral(", createdTime: ") + created + QStringLiteral(", artistId: ") + artistId
            + QStringLiteral(", songCount: ") + QString::number(songCount) + QStringLiteral(", cachedCoverArtPath: ")

@@ -15,7 +15,7 @@ struct Album {
     QString title;                             // title
     QString artist;                            // artist
     std::optional<QString> albumArtist;        // album_artist
-    int year = 0;                              // year
+    std::optional<int> year;                   // year; none when unknown
     QString coverArtId;                        // cover_art_id
     int duration = 0;                          // duration (seconds)
     QDateTime createTime;                      // create_time

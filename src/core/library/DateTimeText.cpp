@@ -260,8 +260,11 @@ std::optional<QDateTime> dateTimeFromRowText(QStringView text, DateTextParse *st
 
 std::optional<QDateTime> dateTimeFromRowText(QByteArrayView utf8, DateTextParse *status)
 {
+    // Trimmed as the text form is, so both read a stored text alike; a blank
+    // that only Unicode knows leaves the own form unmatched, and the text
+    // form trims it.
     bool matched = false;
-    if (auto own = parseOwnForm(utf8, &matched); matched) {
+    if (auto own = parseOwnForm(utf8.trimmed(), &matched); matched) {
         if (status)
             *status = own ? DateTextParse::Ok : DateTextParse::Malformed;
         return own;

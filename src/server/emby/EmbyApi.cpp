@@ -77,25 +77,18 @@ QCoro::Task<Result<QList<SongList>>> EmbyApi::getPlaylists()
     co_return all;
 }
 
-QueryItems EmbyApi::authorizationQuery() const
+QueryItems EmbyApi::tokenQuery() const
 {
-    // MediaBrowser Client="a", Device="b" -> MediaBrowser Client=a&Device=b
-    QueryItems items;
-    const QString text = authorizationHeader().remove(QLatin1Char('"'));
-    for (const QString &pair : text.split(QStringLiteral(", "))) {
-        const qsizetype eq = pair.indexOf(QLatin1Char('='));
-        if (eq > 0)
-            items.append({pair.left(eq), pair.mid(eq + 1)});
-    }
-    return items;
+    // The token alone: the rest of the header has no business in an address.
+    return {{QStringLiteral("api_key"), token()}};
 }
 
 QCoro::Task<Result<QList<LyricResult>>> EmbyApi::getLyrics(LyricQuery query)
 {
-    // The subtitle stream takes the authorization as query text, not as a header.
+    // The subtitle stream takes the token in the query, not the header.
     const QString path = QStringLiteral("/Items/") + query.songId + QLatin1Char('/') + query.mediaSourceId
                          + QStringLiteral("/Subtitles/2/Stream.js");
-    auto replyTask = http().send(HttpRequest::get(path, authorizationQuery()));
+    auto replyTask = http().send(HttpRequest::get(path, tokenQuery()));
     auto reply = co_await replyTask;
     if (closing())
         co_return Failure::cancelled();

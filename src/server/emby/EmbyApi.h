@@ -19,9 +19,9 @@ public:
 
     // The ids of the user's views whose collection type is "playlists".
     QCoro::Task<Result<QStringList>> getPlaylistViewIds();
-    // The authorization header as query items (what the subtitle stream
-    // takes in place of headers).
-    QueryItems authorizationQuery() const;
+    // The token as the one query item ("api_key") that the subtitle stream
+    // takes in place of headers.
+    QueryItems tokenQuery() const;
 };
 
 } // namespace lumora

@@ -218,168 +218,188 @@ QCoro::Task<Result<HttpResponse>> HttpClient::send(HttpRequest request)
 
 QCoro::Task<Result<HttpResponse>> HttpClient::transfer(const HttpRequest &request, std::shared_ptr<Flight> flight)
 {
-    QUrl url = resolve(request);
-    const QUrl origin = url;
-    HttpHeaders headers = m_options.defaultHeaders;
-    headers.merge(request.headers);
-    QByteArray method = request.method.toUpper();
-    QByteArray body = request.body;
-    const milliseconds connectTimeout = request.connectTimeout.value_or(m_options.connectTimeout);
-    const milliseconds sendTimeout = request.sendTimeout.value_or(m_options.sendTimeout);
-    const milliseconds receiveTimeout = request.receiveTimeout.value_or(m_options.receiveTimeout);
+    Target target;
+    target.url = resolve(request);
+    target.origin = target.url;
+    target.headers = m_options.defaultHeaders;
+    target.headers.merge(request.headers);
+    target.method = request.method.toUpper();
+    target.body = request.body;
+    const PhaseTimeouts timeouts{request.connectTimeout.value_or(m_options.connectTimeout),
+                                 request.sendTimeout.value_or(m_options.sendTimeout),
+                                 request.receiveTimeout.value_or(m_options.receiveTimeout)};
     QNetworkAccessManager *network = m_network;
     const QPointer<HttpCancellation> cancellation = request.cancellation;
 
-    for (int redirects = 0;;) {
+    for (;;) {
         if (cancellation && cancellation->isCancelled())
-            co_return Failure::cancelled(QStringLiteral("request cancelled: ") + maskedUrl(url));
+            co_return Failure::cancelled(QStringLiteral("request cancelled: ") + maskedUrl(target.url));
 
-        QNetworkRequest qrequest(url);
+        QNetworkRequest qrequest(target.url);
         // Redirects are followed here, so that headers can be dropped when
         // the target leaves the origin.
         qrequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        for (const auto &[name, value] : headers.entries())
+        for (const auto &[name, value] : target.headers.entries())
             qrequest.setRawHeader(name, value);
 
-        ReplyHolder holder(startReply(network, qrequest, method, body));
+        ReplyHolder holder(startReply(network, qrequest, target.method, target.body));
         QNetworkReply *reply = holder.reply;
         flight->reply = reply;
         flight->abort = Flight::Abort::None;
-
-        Flight *f = flight.get();
-        QTimer *connectTimer = connectTimeout.count() > 0
-                                   ? makeTimer(reply, connectTimeout, [f] { f->stop(Flight::Abort::ConnectTimeout); })
-                                   : nullptr;
-        QTimer *sendTimer = sendTimeout.count() > 0
-                                ? makeTimer(reply, sendTimeout, [f] { f->stop(Flight::Abort::SendTimeout); })
-                                : nullptr;
-        QTimer *receiveTimer = receiveTimeout.count() > 0
-                                   ? makeTimer(reply, receiveTimeout, [f] { f->stop(Flight::Abort::ReceiveTimeout); })
-                                   : nullptr;
-        auto stopTimer = [](QTimer *t) {
-            if (t)
-                t->stop();
-        };
-        auto restartTimer = [](QTimer *t) {
-            if (t)
-                t->start();
-        };
-        // Connecting lasts until the request went out or anything came back;
-        // sending is timed while the body goes out; receiving is the longest
-        // silence while waiting for and reading the answer.
-        auto connected = [=] { stopTimer(connectTimer); };
-        restartTimer(connectTimer);
-        QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [=](qint64 sent, qint64 total) {
-            if (sent <= 0)
-                return;
-            connected();
-            if (sent >= total) {
-                stopTimer(sendTimer);
-                restartTimer(receiveTimer);
-            } else {
-                restartTimer(sendTimer);
-            }
-        });
-        QObject::connect(reply, &QNetworkReply::requestSent, reply, [=] {
-            connected();
-            stopTimer(sendTimer);
-            restartTimer(receiveTimer);
-        });
-        auto received = [=] {
-            connected();
-            stopTimer(sendTimer);
-            restartTimer(receiveTimer);
-        };
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, received);
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, received);
-        QObject::connect(reply, &QNetworkReply::sslErrors, reply, [url](const QList<QSslError> &errors) {
-            QStringList texts;
-            for (const QSslError &e : errors)
-                texts << e.errorString();
-            logWarning(QStringLiteral("TLS 证书校验失败：") + texts.join(QStringLiteral("; ")) + QStringLiteral(" ")
-                       + maskedUrl(url));
-        });
-        if (cancellation)
+        watchPhases(reply, flight.get(), timeouts, target.url);
+        if (cancellation) {
+            Flight *f = flight.get();
             QObject::connect(cancellation.data(), &HttpCancellation::cancelled, reply,
                              [f] { f->stop(Flight::Abort::Cancelled); });
+        }
 
         co_await reply;
 
         if (flight->clientGone)
-            co_return Failure::cancelled(QStringLiteral("client closed: ") + maskedUrl(url));
-        switch (flight->abort) {
-        case Flight::Abort::ConnectTimeout:
-            co_return Failure::timeout(QStringLiteral("connect time-out after %1 ms: ").arg(connectTimeout.count())
-                                       + maskedUrl(url));
-        case Flight::Abort::SendTimeout:
-            co_return Failure::timeout(QStringLiteral("send time-out after %1 ms: ").arg(sendTimeout.count())
-                                       + maskedUrl(url));
-        case Flight::Abort::ReceiveTimeout:
-            co_return Failure::timeout(QStringLiteral("receive time-out after %1 ms: ").arg(receiveTimeout.count())
-                                       + maskedUrl(url));
-        case Flight::Abort::Cancelled:
-            co_return Failure::cancelled(QStringLiteral("request cancelled: ") + maskedUrl(url));
-        case Flight::Abort::None: break;
-        }
-
+            co_return Failure::cancelled(QStringLiteral("client closed: ") + maskedUrl(target.url));
+        if (auto aborted = abortFailure(*flight, timeouts, target.url))
+            co_return *aborted;
         const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!statusAttr.isValid()) {
-            const QString message = maskSecretsInText(reply->errorString()) + QStringLiteral(" (") + maskedUrl(url)
-                                    + QLatin1Char(')');
-            if (reply->error() == QNetworkReply::TimeoutError)
-                co_return Failure::timeout(message);
-            if (reply->error() == QNetworkReply::OperationCanceledError)
-                co_return Failure::cancelled(message);
-            co_return Failure::network(message);
-        }
+        if (!statusAttr.isValid())
+            co_return connectionFailure(*reply, target.url);
         const int status = statusAttr.toInt();
-
         if (isRedirect(status) && reply->hasRawHeader("Location")) {
-            if (++redirects > request.maxRedirects)
-                co_return Failure::network(QStringLiteral("too many redirects: ") + maskedUrl(origin));
-            const QUrl next = url.resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
-            if (url.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https"))
-                co_return Failure::network(QStringLiteral("redirect from https to an insecure address refused: ")
-                                           + maskedUrl(next));
-            if (!sameOrigin(origin, next)) {
-                // Credentials are for the origin that was asked, never for
-                // whoever it sends us on to.
-                QList<QByteArray> secret;
-                for (const auto &[name, value] : headers.entries())
-                    if (isSecretHeader(name))
-                        secret << name;
-                for (const QByteArray &name : secret)
-                    headers.remove(name);
-            }
-            if (status == 303 || ((status == 301 || status == 302) && method == "POST")) {
-                method = "GET";
-                body.clear();
-                headers.remove("Content-Type");
-                headers.remove("Content-Length");
-            }
-            url = next;
+            const Status followed = followRedirect(target, *reply, status, request.maxRedirects);
+            if (!followed)
+                co_return followed.failure();
             continue;
         }
-
-        HttpResponse response;
-        response.status = status;
-        response.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
-        for (const auto &[name, value] : reply->rawHeaderPairs())
-            response.headers.add(name, value);
-        response.body = reply->readAll();
-        response.url = url;
-        if (reply->error() != QNetworkReply::NoError && (status >= 200 && status < 300)) {
-            // The head arrived but the body was cut.
-            co_return Failure::network(maskSecretsInText(reply->errorString()) + QStringLiteral(" (")
-                                       + maskedUrl(url) + QLatin1Char(')'));
-        }
-        if (!request.acceptAnyStatus && (status < 200 || status >= 300))
-            co_return Failure::httpStatus(status, QStringLiteral("HTTP %1 %2: ")
-                                                      .arg(status)
-                                                      .arg(QString::fromUtf8(response.reason))
-                                                      + maskedUrl(url));
-        co_return response;
+        co_return responseOf(*reply, status, target.url, request);
     }
+}
+
+void HttpClient::watchPhases(QNetworkReply *reply, Flight *f, const PhaseTimeouts &timeouts, const QUrl &url)
+{
+    auto timerFor = [&](milliseconds timeout, Flight::Abort why) -> QTimer * {
+        if (timeout.count() <= 0)
+            return nullptr;
+        return makeTimer(reply, timeout, [f, why] { f->stop(why); });
+    };
+    QTimer *connectTimer = timerFor(timeouts.connect, Flight::Abort::ConnectTimeout);
+    QTimer *sendTimer = timerFor(timeouts.send, Flight::Abort::SendTimeout);
+    QTimer *receiveTimer = timerFor(timeouts.receive, Flight::Abort::ReceiveTimeout);
+    auto stopTimer = [](QTimer *t) {
+        if (t)
+            t->stop();
+    };
+    auto restartTimer = [](QTimer *t) {
+        if (t)
+            t->start();
+    };
+    // Connecting lasts until the request went out or anything came back;
+    // sending is timed while the body goes out; receiving is the longest
+    // silence while waiting for and reading the answer.
+    auto connected = [=] { stopTimer(connectTimer); };
+    restartTimer(connectTimer);
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [=](qint64 sent, qint64 total) {
+        if (sent <= 0)
+            return;
+        connected();
+        if (sent >= total) {
+            stopTimer(sendTimer);
+            restartTimer(receiveTimer);
+        } else {
+            restartTimer(sendTimer);
+        }
+    });
+    auto receiving = [=] {
+        connected();
+        stopTimer(sendTimer);
+        restartTimer(receiveTimer);
+    };
+    QObject::connect(reply, &QNetworkReply::requestSent, reply, receiving);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, receiving);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, receiving);
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [url](const QList<QSslError> &errors) {
+        QStringList texts;
+        for (const QSslError &e : errors)
+            texts << e.errorString();
+        logWarning(QStringLiteral("TLS 证书校验失败：") + texts.join(QStringLiteral("; ")) + QStringLiteral(" ")
+                   + maskedUrl(url));
+    });
+}
+
+std::optional<Failure> HttpClient::abortFailure(const Flight &flight, const PhaseTimeouts &timeouts, const QUrl &url)
+{
+    auto timedOut = [&url](const char *phase, milliseconds after) {
+        return Failure::timeout(QStringLiteral("%1 time-out after %2 ms: ").arg(QLatin1String(phase)).arg(after.count())
+                                + maskedUrl(url));
+    };
+    switch (flight.abort) {
+    case Flight::Abort::ConnectTimeout: return timedOut("connect", timeouts.connect);
+    case Flight::Abort::SendTimeout: return timedOut("send", timeouts.send);
+    case Flight::Abort::ReceiveTimeout: return timedOut("receive", timeouts.receive);
+    case Flight::Abort::Cancelled: return Failure::cancelled(QStringLiteral("request cancelled: ") + maskedUrl(url));
+    case Flight::Abort::None: break;
+    }
+    return std::nullopt;
+}
+
+Failure HttpClient::connectionFailure(const QNetworkReply &reply, const QUrl &url)
+{
+    const QString message =
+        maskSecretsInText(reply.errorString()) + QStringLiteral(" (") + maskedUrl(url) + QLatin1Char(')');
+    if (reply.error() == QNetworkReply::TimeoutError)
+        return Failure::timeout(message);
+    if (reply.error() == QNetworkReply::OperationCanceledError)
+        return Failure::cancelled(message);
+    return Failure::network(message);
+}
+
+Status HttpClient::followRedirect(Target &target, const QNetworkReply &reply, int status, int maxRedirects)
+{
+    if (++target.redirects > maxRedirects)
+        return Failure::network(QStringLiteral("too many redirects: ") + maskedUrl(target.origin));
+    const QUrl next = target.url.resolved(QUrl::fromEncoded(reply.rawHeader("Location")));
+    if (target.url.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https"))
+        return Failure::network(QStringLiteral("redirect from https to an insecure address refused: ")
+                                + maskedUrl(next));
+    if (!sameOrigin(target.origin, next)) {
+        // Credentials are for the origin that was asked, never for whoever
+        // it sends us on to.
+        QList<QByteArray> secret;
+        for (const auto &[name, value] : target.headers.entries())
+            if (isSecretHeader(name))
+                secret << name;
+        for (const QByteArray &name : secret)
+            target.headers.remove(name);
+    }
+    if (status == 303 || ((status == 301 || status == 302) && target.method == "POST")) {
+        target.method = "GET";
+        target.body.clear();
+        target.headers.remove("Content-Type");
+        target.headers.remove("Content-Length");
+    }
+    target.url = next;
+    return Status();
+}
+
+Result<HttpResponse> HttpClient::responseOf(QNetworkReply &reply, int status, const QUrl &url,
+                                            const HttpRequest &request)
+{
+    HttpResponse response;
+    response.status = status;
+    response.reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+    for (const auto &[name, value] : reply.rawHeaderPairs())
+        response.headers.add(name, value);
+    response.body = reply.readAll();
+    response.url = url;
+    if (reply.error() != QNetworkReply::NoError && (status >= 200 && status < 300)) {
+        // The head arrived but the body was cut.
+        return Failure::network(maskSecretsInText(reply.errorString()) + QStringLiteral(" (") + maskedUrl(url)
+                                + QLatin1Char(')'));
+    }
+    if (!request.acceptAnyStatus && (status < 200 || status >= 300))
+        return Failure::httpStatus(status, QStringLiteral("HTTP %1 %2: ")
+                                               .arg(status)
+                                               .arg(QString::fromUtf8(response.reason))
+                                               + maskedUrl(url));
+    return response;
 }
 
 bool sameOrigin(const QUrl &a, const QUrl &b)

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace lumora {
 
@@ -78,8 +79,36 @@ public:
 
 private:
     struct Flight;
+    // What one request carries from attempt to attempt (a redirect changes
+    // the address and may change method, body and headers).
+    struct Target {
+        QUrl url;
+        QUrl origin;
+        HttpHeaders headers;
+        QByteArray method;
+        QByteArray body;
+        int redirects = 0;
+    };
+    struct PhaseTimeouts {
+        std::chrono::milliseconds connect;
+        std::chrono::milliseconds send;
+        std::chrono::milliseconds receive;
+    };
+
     QCoro::Task<Result<HttpResponse>> transfer(const HttpRequest &request, std::shared_ptr<Flight> flight);
     Failure finishWithError(const HttpRequest &request, Failure failure);
+    // The time-outs of connecting, sending and the longest silence while
+    // receiving, each stopping the flight when it runs out.
+    static void watchPhases(QNetworkReply *reply, Flight *flight, const PhaseTimeouts &timeouts, const QUrl &url);
+    // Why the attempt ended early (a time-out or a cancel), if it did.
+    static std::optional<Failure> abortFailure(const Flight &flight, const PhaseTimeouts &timeouts, const QUrl &url);
+    // A reply without an HTTP status: the connection failed.
+    static Failure connectionFailure(const QNetworkReply &reply, const QUrl &url);
+    // Moves the target on to the redirect's address; a failure when the
+    // redirect must not be followed.
+    static Status followRedirect(Target &target, const QNetworkReply &reply, int status, int maxRedirects);
+    static Result<HttpResponse> responseOf(QNetworkReply &reply, int status, const QUrl &url,
+                                           const HttpRequest &request);
 
     QNetworkAccessManager *m_network;
     HttpClientOptions m_options;

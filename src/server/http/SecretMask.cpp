@@ -4,8 +4,6 @@
 
 namespace lumora {
 
-namespace {
-
 const QStringList &secretQueryKeys()
 {
     static const QStringList keys = {QStringLiteral("u"),     QStringLiteral("p"),       QStringLiteral("t"),
@@ -16,6 +14,17 @@ const QStringList &secretQueryKeys()
                                      // device ids are part of the login information
                                      QStringLiteral("deviceid")};
     return keys;
+}
+
+namespace {
+
+// "a|b|c" of the keys, each escaped, for a pattern.
+QString alternatives(const QStringList &keys)
+{
+    QStringList escaped;
+    for (const QString &k : keys)
+        escaped << QRegularExpression::escape(k);
+    return escaped.join(QLatin1Char('|'));
 }
 
 } // namespace
@@ -37,9 +46,9 @@ bool isSecretHeader(QByteArrayView name)
 QString maskSecretsInText(QString text)
 {
     // key=value in a query string (also inside a quoted URL)
-    static const QRegularExpression query(
-        QStringLiteral("([?&;](?:u|p|t|s|_sid|token|api_key|passwd|password|sign|salt|appid|deviceid)=)[^&#\\s\"']*"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression query(QStringLiteral("([?&;](?:") + alternatives(secretQueryKeys())
+                                              + QStringLiteral(")=)[^&#\\s\"']*"),
+                                          QRegularExpression::CaseInsensitiveOption);
     // "Authorization: ...", "cookie: ..." up to the end of the line
     static const QRegularExpression header(
         QStringLiteral("((?:[\\w-]*authorization|cookie|set-cookie|[\\w-]*token)\\s*:\\s*)[^\\r\\n]*"),

@@ -3,6 +3,7 @@
 #include "server/http/HttpHeaders.h"
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 namespace lumora {
@@ -11,7 +12,8 @@ namespace lumora {
 inline constexpr const char *kMaskedSecret = "***";
 
 // Query keys whose values never reach a log line: user, password, token,
-// salt, session id, access token.
+// salt, session id, access token; the one list both checks below use.
+const QStringList &secretQueryKeys();
 bool isSecretQueryKey(QStringView key);
 // Header names whose values never reach a log line: any "authorization"
 // (also "x-nd-authorization" and MediaBrowser's), cookies and token headers.

@@ -8,6 +8,7 @@
 #include "server/http/ErrorInfo.h"
 
 #include <QCoreApplication>
+#include <QHostInfo>
 #include <QCoroSignal>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,6 +26,8 @@ const QString kDeviceId = QStringLiteral("DeviceId");
 const QString kVersion = QStringLiteral("Version");
 const QString kToken = QStringLiteral("Token");
 const QString kUserId = QStringLiteral("UserId");
+// Kept with the login information: which routes the server takes.
+const QString kServerVersion = QStringLiteral("ServerVersion");
 
 bool isRefusedToken(const Failure &failure)
 {
@@ -75,14 +78,51 @@ QString MediaBrowserApi::authorizationHeader() const
     const QVariantMap &info = loginInfo();
     auto part = [&](const QString &key) {
         const QVariant v = info.value(key);
-        return key + QStringLiteral("=\"") + (v.isValid() && !v.isNull() ? v.toString() : QStringLiteral("null"))
-               + QLatin1Char('"');
+        const QString text = v.isValid() && !v.isNull() ? encodeQueryComponent(v.toString()) : QStringLiteral("null");
+        return key + QStringLiteral("=\"") + text + QLatin1Char('"');
     };
     QString header = QStringLiteral("MediaBrowser ") + part(kClient) + QStringLiteral(", ") + part(kDevice)
                      + QStringLiteral(", ") + part(kDeviceId) + QStringLiteral(", ") + part(kVersion);
-    if (info.contains(kToken))
+    if (!token().isEmpty())
         header += QStringLiteral(", ") + part(kToken);
     return header;
+}
+
+QString MediaBrowserApi::deviceName()
+{
+    const QString host = QHostInfo::localHostName();
+    return host.isEmpty() ? clientName() : host;
+}
+
+void MediaBrowserApi::useServerVersion(const QString &version)
+{
+    m_routes = MediaBrowserRoutes::forServer(m_flavor, version);
+    m_routesKnown = true;
+}
+
+QCoro::Task<void> MediaBrowserApi::learnServerVersion(QString urlPrefix)
+{
+    // Every Emby takes the old routes.
+    if (m_flavor == MediaBrowserFlavor::emby) {
+        m_routesKnown = true;
+        co_return;
+    }
+    // Asked straight, not through call(): call() asks for this first.
+    auto replyTask = m_http->send(authorized(HttpRequest::get(urlPrefix + QStringLiteral("System/Info"))));
+    auto reply = co_await replyTask;
+    if (m_closing)
+        co_return;
+    Result<QJsonObject> object = reply ? jsonObjectOf(reply->body) : Result<QJsonObject>(reply.failure());
+    const QString version = object ? object->value(QStringLiteral("Version")).toString() : QString();
+    if (version.isEmpty()) {
+        logWarning(QStringLiteral("读取服务器版本失败，使用旧接口: ")
+                   + (object ? QStringLiteral("没有 Version") : object.failure().describe()));
+        co_return;
+    }
+    useServerVersion(version);
+    QVariantMap info = loginInfo();
+    info.insert(kServerVersion, version);
+    setLoginInfo(std::move(info), true);
 }
 
 QMap<QString, QString> MediaBrowserApi::requestHeaders() const
@@ -92,8 +132,10 @@ QMap<QString, QString> MediaBrowserApi::requestHeaders() const
 
 QString MediaBrowserApi::songFields() const
 {
-    return m_flavor == MediaBrowserFlavor::emby ? QStringLiteral("AudioInfo,SortName,MediaSources,DateCreated,ProductionYear")
-                                                : QStringLiteral("AudioInfo,SortName,MediaSources,DateCreated");
+    // Only values of the server's own field list: neither kind knows
+    // "AudioInfo", only Emby "ProductionYear" (Jellyfin always sends it).
+    return m_flavor == MediaBrowserFlavor::emby ? QStringLiteral("SortName,MediaSources,DateCreated,ProductionYear")
+                                                : QStringLiteral("SortName,MediaSources,DateCreated");
 }
 
 void MediaBrowserApi::configure(const QString &address, const QString &password, const QString &userName,
@@ -107,10 +149,17 @@ void MediaBrowserApi::configure(const QString &address, const QString &password,
         info.remove(kToken);
         info.remove(kUserId);
     }
+    if (options.clearLoginInfo)
+        info.remove(kServerVersion);
     if (!info.contains(kDeviceId))
         info.insert(kDeviceId, randomAlphanumeric(200));
+    info.insert(kDevice, deviceName());
     info.insert(kClient, clientName());
     info.insert(kVersion, appVersion());
+    m_routesKnown = false;
+    m_routes = MediaBrowserRoutes();
+    if (const QString version = info.value(kServerVersion).toString(); !version.isEmpty())
+        useServerVersion(version);
     setLoginInfo(std::move(info), false);
     QString base = address;
     if (!base.endsWith(QLatin1Char('/')))
@@ -126,11 +175,6 @@ QCoro::Task<Result<LoginResult>> MediaBrowserApi::login(QString urlPrefix)
     if (!hasCredentials())
         co_return LoginResult::failed;
     m_loginRunning = true;
-    if (m_flavor == MediaBrowserFlavor::emby) {
-        QVariantMap info = loginInfo();
-        info.insert(kDevice, QStringLiteral("Unknown"));
-        setLoginInfo(std::move(info), false);
-    }
     const QJsonObject body{{QStringLiteral("Username"), m_credentials.value(QStringLiteral("Username"))},
                            {QStringLiteral("Pw"), m_credentials.value(QStringLiteral("Pw"))}};
     HttpRequest request = HttpRequest::withBody("POST", urlPrefix + QStringLiteral("Users/AuthenticateByName"),
@@ -183,6 +227,11 @@ QCoro::Task<Result<LoginResult>> MediaBrowserApi::login(QString urlPrefix)
     info.insert(kToken, *accessToken);
     info.insert(kUserId, *user);
     setLoginInfo(std::move(info), true);
+    // The version decides the routes of every later request.
+    auto versionTask = learnServerVersion(urlPrefix);
+    co_await versionTask;
+    if (m_closing)
+        co_return Failure::cancelled();
     settle();
     co_return LoginResult::success;
 }
@@ -245,6 +294,14 @@ QCoro::Task<Result<HttpResponse>> MediaBrowserApi::call(std::function<HttpReques
             co_return Failure::cancelled();
         if (!first)
             co_return first.failure();
+    }
+    // A session kept from an earlier run: learn the routes once.
+    if (!m_routesKnown && !token().isEmpty()) {
+        auto versionTask = learnServerVersion(QString());
+        co_await versionTask;
+        if (m_closing)
+            co_return Failure::cancelled();
+        m_routesKnown = true;
     }
     const QString used = token();
     auto replyTask = m_http->send(authorized(build()));
@@ -368,7 +425,8 @@ QCoro::Task<Result<ServerStatus>> MediaBrowserApi::getServerStatus()
     }
     // Both at once; the tasks start when made.
     auto infoTask = getJson(QStringLiteral("/System/Info"));
-    auto countTask = getJson(QStringLiteral("/Users/") + userId() + QStringLiteral("/Items"),
+    auto countTask = callJson([this] {
+        return m_routes.items(userId(),
                              {{QStringLiteral("SortBy"), QStringLiteral("Random")},
                               {QStringLiteral("SortOrder"), QStringLiteral("Ascending")},
                               {QStringLiteral("IncludeItemTypes"), QStringLiteral("Audio")},
@@ -378,12 +436,15 @@ QCoro::Task<Result<ServerStatus>> MediaBrowserApi::getServerStatus()
                               {QStringLiteral("Limit"), QStringLiteral("1")},
                               {QStringLiteral("ImageTypeLimit"), QStringLiteral("1")},
                               {QStringLiteral("EnableImageTypes"), QStringLiteral("Primary")}});
+    });
     auto info = co_await infoTask;
     auto count = co_await countTask;
     if (m_closing)
         co_return Failure::cancelled();
     if (info) {
         status.serverVersion = info->value(QStringLiteral("Version")).toString();
+        if (!status.serverVersion.isEmpty())
+            useServerVersion(status.serverVersion);
         anyRead = true;
     } else {
         lastFailure = logFailure(QStringLiteral("获取扫描状态失败: "), info.failure());
@@ -416,9 +477,7 @@ QCoro::Task<Result<QList<Song>>> MediaBrowserApi::getSongsPage(int start, int en
     if (starredOnly)
         query.append({QStringLiteral("isFavorite"), QStringLiteral("true")});
     QueryItems q = query;
-    auto songsTask = callJson([this, q] {
-        return HttpRequest::get(QStringLiteral("/Users/") + userId() + QStringLiteral("/Items"), q);
-    });
+    auto songsTask = callJson([this, q] { return m_routes.items(userId(), q); });
     auto songs = co_await songsTask;
     co_return songsOf(songs, QStringLiteral("获取歌曲失败: "));
 }
@@ -434,9 +493,7 @@ QCoro::Task<Result<QList<Song>>> MediaBrowserApi::getStarredSongs()
                            {QStringLiteral("ImageTypeLimit"), QStringLiteral("1")},
                            {QStringLiteral("EnableImageTypes"), QStringLiteral("Primary")},
                            {QStringLiteral("isFavorite"), QStringLiteral("true")}};
-    auto replyTask = callJson([this, query] {
-        return HttpRequest::get(QStringLiteral("/Users/") + userId() + QStringLiteral("/Items"), query);
-    });
+    auto replyTask = callJson([this, query] { return m_routes.items(userId(), query); });
     auto reply = co_await replyTask;
     co_return songsOf(reply, QStringLiteral("获取歌曲失败: "));
 }
@@ -451,16 +508,14 @@ QCoro::Task<Result<QList<Album>>> MediaBrowserApi::getAlbumsPage(int start, int 
         {QStringLiteral("IncludeItemTypes"), QStringLiteral("MusicAlbum")},
         {QStringLiteral("Recursive"), QStringLiteral("true")},
         {QStringLiteral("Fields"), emby ? QStringLiteral("SortName,BasicSyncInfo,ChildCount,DateCreated,ProductionYear")
-                                        : QStringLiteral("SortName,BasicSyncInfo,ChildCount,DateCreated")},
+                                        : QStringLiteral("SortName,ChildCount,DateCreated")},
         {QStringLiteral("ImageTypeLimit"), QStringLiteral("1")},
         {QStringLiteral("EnableImageTypes"), emby ? QStringLiteral("Primary,Backdrop,Thumb")
                                                   : QStringLiteral("Primary,Backdrop,Banner,Thumb")},
         {QStringLiteral("StartIndex"), QString::number(start)}};
     if (end > 0)
         query.append({QStringLiteral("Limit"), QString::number(end - start)});
-    auto replyTask = callJson([this, query] {
-        return HttpRequest::get(QStringLiteral("/Users/") + userId() + QStringLiteral("/Items"), query);
-    });
+    auto replyTask = callJson([this, query] { return m_routes.items(userId(), query); });
     auto reply = co_await replyTask;
     if (!reply)
         co_return logFailure(QStringLiteral("获取专辑失败: "), reply.failure());
@@ -477,15 +532,18 @@ QCoro::Task<Result<QList<Album>>> MediaBrowserApi::getAlbumsPage(int start, int 
 QCoro::Task<Result<QList<Artist>>> MediaBrowserApi::getArtists()
 {
     auto replyTask = callJson([this] {
-        return HttpRequest::get(QStringLiteral("/Artists"),
-                                {{QStringLiteral("SortBy"), QStringLiteral("SortName")},
-                                 {QStringLiteral("SortOrder"), QStringLiteral("Ascending")},
-                                 {QStringLiteral("Recursive"), QStringLiteral("true")},
-                                 {QStringLiteral("Fields"), QStringLiteral("PrimaryImageAspectRatio,SortName,BasicSyncInfo")},
-                                 {QStringLiteral("ImageTypeLimit"), QStringLiteral("1")},
-                                 {QStringLiteral("StartIndex"), QStringLiteral("0")},
-                                 {QStringLiteral("EnableImageTypes"), QStringLiteral("Primary,Backdrop,Banner,Thumb")},
-                                 {QStringLiteral("userId"), userId()}});
+        const bool emby = m_flavor == MediaBrowserFlavor::emby;
+        QueryItems query{{QStringLiteral("SortBy"), QStringLiteral("SortName")},
+                         {QStringLiteral("SortOrder"), QStringLiteral("Ascending")}};
+        if (m_routes.artistsTakeRecursive())
+            query.append({QStringLiteral("Recursive"), QStringLiteral("true")});
+        query += QueryItems{{QStringLiteral("Fields"), emby ? QStringLiteral("PrimaryImageAspectRatio,SortName,BasicSyncInfo")
+                                                            : QStringLiteral("PrimaryImageAspectRatio,SortName")},
+                            {QStringLiteral("ImageTypeLimit"), QStringLiteral("1")},
+                            {QStringLiteral("StartIndex"), QStringLiteral("0")},
+                            {QStringLiteral("EnableImageTypes"), QStringLiteral("Primary,Backdrop,Banner,Thumb")},
+                            {QStringLiteral("userId"), userId()}};
+        return HttpRequest::get(QStringLiteral("/Artists"), query);
     });
     auto reply = co_await replyTask;
     if (!reply)
@@ -502,7 +560,7 @@ QCoro::Task<Result<QList<Artist>>> MediaBrowserApi::getArtists()
 QCoro::Task<Result<std::optional<Song>>> MediaBrowserApi::getSong(QString songId)
 {
     auto replyTask = call([this, songId] {
-        HttpRequest r = HttpRequest::get(QStringLiteral("/Users/") + userId() + QStringLiteral("/Items/") + songId);
+        HttpRequest r = m_routes.item(userId(), songId);
         r.acceptAnyStatus = true;
         return r;
     });

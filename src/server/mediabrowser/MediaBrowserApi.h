@@ -3,6 +3,7 @@
 #include "server/ServerApi.h"
 #include "server/http/HttpClient.h"
 #include "server/mediabrowser/MediaBrowserMapping.h"
+#include "server/mediabrowser/MediaBrowserRoutes.h"
 
 #include <QJsonObject>
 
@@ -61,9 +62,15 @@ public:
                      const QString &type = QStringLiteral("cover")) const override;
     QMap<QString, QString> requestHeaders() const override;
 
-    // MediaBrowser Client="…", Device="…", DeviceId="…", Version="…"[, Token="…"];
-    // a missing value reads "null".
+    // MediaBrowser Client="…", Device="…", DeviceId="…", Version="…"[, Token="…"]:
+    // each value percent-encoded as the server decodes it, so that quotes and
+    // commas in a host name cannot break the header; a missing value reads
+    // "null"; the token once there is one.
     QString authorizationHeader() const;
+    // The name this machine goes by on the server: its host name.
+    static QString deviceName();
+    // The item routes of the server's kind and version.
+    const MediaBrowserRoutes &routes() const { return m_routes; }
     // The "datePlayed" value of a play at `timeMs` (ms since the epoch).
     QString datePlayedText(qint64 timeMs) const;
 
@@ -100,6 +107,10 @@ protected:
 
 private:
     QCoro::Task<Status> freshLogin(QString refusedToken);
+    // Reads the server's version from "System/Info" and picks its routes;
+    // until it is known (or when it cannot be read) the old routes serve.
+    QCoro::Task<void> learnServerVersion(QString urlPrefix);
+    void useServerVersion(const QString &version);
     // login(), with a refused login as a failure (HTTP 401).
     QCoro::Task<Status> loginOrFailure(QString urlPrefix);
     QCoro::Task<Status> renamePlaylist(QString playlistId, QString name);
@@ -109,6 +120,10 @@ private:
     QMap<QString, QString> m_credentials; // "Username", "Pw"
     bool m_loginRunning = false;
     bool m_closing = false;
+    MediaBrowserRoutes m_routes;
+    // Whether m_routes follows the server's own version (read at login or
+    // kept from it).
+    bool m_routesKnown = false;
     // Declared last: destroyed first, so requests in flight end while the
     // rest of the object is still whole.
     std::unique_ptr<HttpClient> m_http;

@@ -28,9 +28,7 @@ HttpRequest makeRequest(QByteArray method, QString path, QueryItems query = {})
 
 QCoro::Task<Result<QList<SongList>>> MediaBrowserApi::playlistItems(QueryItems query)
 {
-    auto replyTask = callJson([this, query] {
-        return HttpRequest::get(QStringLiteral("/Users/") + userId() + QStringLiteral("/Items"), query);
-    });
+    auto replyTask = callJson([this, query] { return routes().items(userId(), query); });
     auto reply = co_await replyTask;
     if (!reply)
         co_return reply.failure();
@@ -82,7 +80,7 @@ QCoro::Task<Status> MediaBrowserApi::renamePlaylist(QString playlistId, QString 
 {
     // The server takes the posted record as the item's whole metadata, so
     // post the item as it has it with only the name changed.
-    auto itemTask = getJson(QStringLiteral("/Users/") + userId() + QStringLiteral("/Items/") + playlistId);
+    auto itemTask = callJson([this, playlistId] { return routes().item(userId(), playlistId); });
     auto item = co_await itemTask;
     if (!item)
         co_return logFailure(QStringLiteral("更新歌单失败: "), item.failure());
@@ -158,7 +156,7 @@ QCoro::Task<Status> MediaBrowserApi::star(std::optional<QString> itemId)
         co_return logFailure(QStringLiteral("收藏失败: "), Failure::other(QStringLiteral("没有条目 id")));
     const QString id = *itemId;
     auto replyTask = call([this, id] {
-        return makeRequest("POST", QStringLiteral("/Users/") + userId() + QStringLiteral("/FavoriteItems/") + id);
+        return routes().favorite("POST", userId(), id);
     });
     auto reply = co_await replyTask;
     if (!reply)
@@ -175,7 +173,7 @@ QCoro::Task<Status> MediaBrowserApi::unstar(std::optional<QString> itemId)
         co_return logFailure(QStringLiteral("取消收藏失败: "), Failure::other(QStringLiteral("没有条目 id")));
     const QString id = *itemId;
     auto replyTask = call([this, id] {
-        return makeRequest("DELETE", QStringLiteral("/Users/") + userId() + QStringLiteral("/FavoriteItems/") + id);
+        return routes().favorite("DELETE", userId(), id);
     });
     auto reply = co_await replyTask;
     if (!reply)
@@ -189,7 +187,9 @@ QCoro::Task<Status> MediaBrowserApi::unstar(std::optional<QString> itemId)
 QCoro::Task<Result<std::optional<ArtistInfo>>> MediaBrowserApi::getArtistInfo(QString artistId)
 {
     const QueryItems query{{QStringLiteral("limit"), QStringLiteral("20")},
-                           {QStringLiteral("Fields"), QStringLiteral("BasicSyncInfo,SortName,Overview,PrimaryImageAspectRatio")}};
+                           {QStringLiteral("Fields"), flavor() == MediaBrowserFlavor::emby
+                                                          ? QStringLiteral("BasicSyncInfo,SortName,Overview,PrimaryImageAspectRatio")
+                                                          : QStringLiteral("SortName,Overview,PrimaryImageAspectRatio")}};
     auto replyTask = getJson(QStringLiteral("/Artists/") + artistId + QStringLiteral("/Similar"), query);
     auto reply = co_await replyTask;
     if (!reply)
@@ -221,11 +221,13 @@ QCoro::Task<Result<QList<Song>>> MediaBrowserApi::getSimilarSongs(QString songId
 
 QCoro::Task<Result<QList<Song>>> MediaBrowserApi::getTopSongs(QString artist, int)
 {
-    const QString fields = m_flavor == MediaBrowserFlavor::emby
-                               ? QStringLiteral("PrimaryImageAspectRatio,SortName,BasicSyncInfo,MediaSources,ProductionYear")
-                               : QStringLiteral("PrimaryImageAspectRatio,SortName,BasicSyncInfo,MediaSources");
-    auto replyTask = callJson([this, artist, fields] {
-        return HttpRequest::get(QStringLiteral("/Users/") + userId() + QStringLiteral("/Items"),
+    const bool emby = m_flavor == MediaBrowserFlavor::emby;
+    const QString fields = emby ? QStringLiteral("PrimaryImageAspectRatio,SortName,BasicSyncInfo,MediaSources,ProductionYear")
+                                : QStringLiteral("PrimaryImageAspectRatio,SortName,MediaSources");
+    // The artist's id: "artists" would be read as names.
+    const QString artistKey = emby ? QStringLiteral("ArtistIds") : QStringLiteral("artistIds");
+    auto replyTask = callJson([this, artist, fields, artistKey] {
+        return routes().items(userId(),
                                 {{QStringLiteral("SortBy"), QStringLiteral("CommunityRating,SortName")},
                                  {QStringLiteral("SortOrder"), QStringLiteral("Descending")},
                                  {QStringLiteral("IncludeItemTypes"), QStringLiteral("Audio")},
@@ -233,7 +235,7 @@ QCoro::Task<Result<QList<Song>>> MediaBrowserApi::getTopSongs(QString artist, in
                                  {QStringLiteral("Fields"), fields},
                                  {QStringLiteral("ImageTypeLimit"), QStringLiteral("1")},
                                  {QStringLiteral("EnableImageTypes"), QStringLiteral("Primary,Backdrop,Banner,Thumb")},
-                                 {QStringLiteral("artists"), artist}});
+                                 {artistKey, artist}});
     });
     auto reply = co_await replyTask;
     co_return songsOf(reply, QStringLiteral("获取热门歌曲失败: "));
@@ -253,7 +255,7 @@ QCoro::Task<Status> MediaBrowserApi::scrobble(QString songId, qint64 timeMs, boo
 {
     const QString date = datePlayedText(timeMs);
     auto replyTask = call([this, songId, date] {
-        return makeRequest("POST", QStringLiteral("/Users/") + userId() + QStringLiteral("/PlayedItems/") + songId, {{QStringLiteral("datePlayed"), date}});
+        return routes().played(userId(), songId, {{QStringLiteral("datePlayed"), date}});
     });
     auto reply = co_await replyTask;
     if (!reply)

@@ -85,6 +85,14 @@ QStringList idsOf(const QList<QJsonObject> &objects, QString &problem)
     return out;
 }
 
+// A missing year (or 0) is unknown, and so is one no date can carry.
+std::optional<int> knownYear(const std::optional<int> &year)
+{
+    if (!year || *year <= 0 || *year > 9999)
+        return std::nullopt;
+    return year;
+}
+
 } // namespace
 
 int ticksToSeconds(qint64 ticks)
@@ -133,7 +141,7 @@ Result<Song> songFromItem(const QJsonObject &item, const QDateTime &now)
     song.albumId = f.text(QStringLiteral("AlbumId"), QString());
     song.discNumber = f.bounded<int>(QStringLiteral("ParentIndexNumber")).value_or(1);
     song.track = f.bounded<int>(QStringLiteral("IndexNumber")).value_or(1);
-    song.year = f.bounded<int>(QStringLiteral("ProductionYear")).value_or(1970);
+    song.year = knownYear(f.bounded<int>(QStringLiteral("ProductionYear")));
     song.coverArtId = f.optionalText(QStringLiteral("AlbumPrimaryImageTag"));
     song.contentType = f.optionalText(QStringLiteral("Type"));
     song.type = song.contentType.value_or(QString());
@@ -200,7 +208,7 @@ Result<Album> albumFromItem(const QJsonObject &item, MediaBrowserFlavor flavor, 
     album.artistId = idsOf(artistItems, listProblem).value(0);
     album.albumArtist = f.text(QStringLiteral("AlbumArtist"), QString());
     album.albumArtistId = idsOf(objectList(item, QStringLiteral("AlbumArtists"), listProblem), listProblem).value(0);
-    album.year = f.bounded<int>(QStringLiteral("ProductionYear")).value_or(1970);
+    album.year = knownYear(f.bounded<int>(QStringLiteral("ProductionYear")));
     album.coverArtId = album.id;
     if (flavor == MediaBrowserFlavor::emby)
         album.coverArtId = f.text(QStringLiteral("PrimaryImageItemId"), album.id);

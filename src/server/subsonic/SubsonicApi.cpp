@@ -24,6 +24,10 @@ const QStringList &orderedAuthKeys()
 }
 
 constexpr int kPlaylistBatch = 20;
+constexpr int kSaltLength = 6;
+// The counts these lists always ask for, whatever the caller passes.
+constexpr int kSimilarSongCount = 3;
+constexpr int kTopSongCount = 30;
 // Subsonic's "requested data was not found".
 constexpr int kNotFoundCode = 70;
 constexpr int kUpgradeCode = 30;
@@ -43,9 +47,20 @@ QueryItems SubsonicApi::authQuery() const
 {
     QueryItems items;
     const QVariantMap &info = loginInfo();
-    for (const QString &key : orderedAuthKeys())
-        if (info.contains(key))
+    // A new salt and token for every request and every URL handed out, so
+    // that a captured one is good for nothing else. Without the password
+    // (a restored session whose password is not at hand) the stored pair
+    // is all there is.
+    const bool fresh = !m_password.isEmpty() && info.contains(QStringLiteral("u"));
+    const QString salt = fresh ? randomAlphanumeric(kSaltLength) : QString();
+    for (const QString &key : orderedAuthKeys()) {
+        if (fresh && key == QLatin1String("s"))
+            items.append({key, salt});
+        else if (fresh && key == QLatin1String("t"))
+            items.append({key, md5Hex(m_password + salt)});
+        else if (info.contains(key))
             items.append({key, info.value(key).toString()});
+    }
     for (auto it = info.cbegin(); it != info.cend(); ++it)
         if (!orderedAuthKeys().contains(it.key()))
             items.append({it.key(), it.value().toString()});
@@ -55,8 +70,14 @@ QueryItems SubsonicApi::authQuery() const
 QString SubsonicApi::queryString() const
 {
     QStringList parts;
-    for (const QString &key : orderedAuthKeys())
-        parts << key + QLatin1Char('=') + encodeQueryComponent(loginInfo().value(key).toString());
+    const QueryItems items = authQuery();
+    for (const QString &key : orderedAuthKeys()) {
+        QString value;
+        for (const auto &[k, v] : items)
+            if (k == key)
+                value = v;
+        parts << key + QLatin1Char('=') + encodeQueryComponent(value);
+    }
     return parts.join(QLatin1Char('&'));
 }
 
@@ -80,13 +101,16 @@ void SubsonicApi::configure(const QString &address, const QString &password, con
         QVariantMap info = loginInfo();
         info.insert(QStringLiteral("v"), apiVersion());
         info.insert(QStringLiteral("c"), clientName());
-        const QString salt = randomAlphanumeric(6);
+        const QString salt = randomAlphanumeric(kSaltLength);
         info.insert(QStringLiteral("u"), userName);
         info.insert(QStringLiteral("s"), salt);
         // Only salt and token are kept; the password itself never is.
         info.insert(QStringLiteral("t"), md5Hex(password + salt));
         setLoginInfo(std::move(info), true);
     }
+    // Kept in memory only, to sign each request afresh.
+    if (!password.isEmpty())
+        m_password = password;
     m_http->setBaseUrl(QUrl(address));
     m_emptyQueryMatchesAll.reset();
     setConfigured(true);
@@ -266,13 +290,32 @@ QCoro::Task<Result<QList<Album>>> SubsonicApi::getAlbumsPage(int start, int end,
 
 QCoro::Task<Result<QList<Artist>>> SubsonicApi::getArtists()
 {
-    auto envelope = co_await call(QStringLiteral("rest/getIndexes"), {});
+    // The tag index: its ids are the ones songs and albums carry in
+    // "artistId". The folder index ("getIndexes") answers with folder ids on
+    // servers that browse by folder, so it serves only a server that lacks
+    // the tag index.
+    auto envelope = co_await call(QStringLiteral("rest/getArtists"), {});
+    if (!envelope && lacksMethod(envelope.failure())) {
+        logInfo(QStringLiteral("服务器不支持 getArtists，改用 getIndexes"));
+        auto indexTask = call(QStringLiteral("rest/getIndexes"), {});
+        envelope = co_await indexTask;
+    }
     if (!envelope)
         co_return logFailure(QStringLiteral("获取艺术家列表失败: "), envelope.failure());
     auto artists = SubsonicParser::indexes(envelope.value());
     if (!artists)
         co_return logFailure(QStringLiteral("获取艺术家列表失败: "), artists.failure());
     co_return artists;
+}
+
+bool SubsonicApi::lacksMethod(const Failure &failure)
+{
+    // The server's own refusal (error 0 "unknown method", 30 "incompatible
+    // version") or an HTTP "not found" / "not implemented"; a lost
+    // connection is not a missing method.
+    if (failure.kind == FailureKind::ServerError)
+        return failure.code == 0 || failure.code == kUpgradeCode;
+    return failure.kind == FailureKind::HttpStatus && (failure.code == 404 || failure.code == 501);
 }
 
 QCoro::Task<Result<std::optional<Song>>> SubsonicApi::getSong(QString songId)
@@ -453,9 +496,10 @@ QCoro::Task<Result<std::optional<ArtistInfo>>> SubsonicApi::getArtistInfo(QStrin
     co_return info;
 }
 
-QCoro::Task<Result<QList<Song>>> SubsonicApi::getSimilarSongs(QString songId, int count)
+QCoro::Task<Result<QList<Song>>> SubsonicApi::getSimilarSongs(QString songId, int)
 {
-    const QueryItems params{{QStringLiteral("id"), songId}, {QStringLiteral("count"), QString::number(count)}};
+    const QueryItems params{{QStringLiteral("id"), songId},
+                            {QStringLiteral("count"), QString::number(kSimilarSongCount)}};
     auto envelope = co_await call(QStringLiteral("rest/getSimilarSongs"), params);
     if (!envelope)
         co_return logFailure(QStringLiteral("获取相似歌曲失败: "), envelope.failure());
@@ -465,10 +509,10 @@ QCoro::Task<Result<QList<Song>>> SubsonicApi::getSimilarSongs(QString songId, in
     co_return songs;
 }
 
-QCoro::Task<Result<QList<Song>>> SubsonicApi::getTopSongs(QString artistName, int count)
+QCoro::Task<Result<QList<Song>>> SubsonicApi::getTopSongs(QString artistName, int)
 {
     const QueryItems params{{QStringLiteral("artist"), artistName},
-                                                                       {QStringLiteral("count"), QString::number(count)}};
+                            {QStringLiteral("count"), QString::number(kTopSongCount)}};
     auto envelope = co_await call(QStringLiteral("rest/getTopSongs"), params);
     if (!envelope)
         co_return logFailure(QStringLiteral("获取热门歌曲失败: "), envelope.failure());

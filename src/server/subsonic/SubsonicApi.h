@@ -58,9 +58,11 @@ public:
     // search2 for songs only, "query" as given.
     QCoro::Task<Result<SearchResult>> search2(QString query, int count, int offset);
 
-    // "v=..&c=..&u=..&s=..&t=..", the login info in this order.
+    // "v=..&c=..&u=..&s=..&t=..", the login info in this order, with a new
+    // salt and token on each call.
     QString queryString() const;
-    // The login info as query items: v, c, u, s, t first, then any other key.
+    // The login info as query items: v, c, u, s, t first, then any other
+    // key; a new salt and token on each call once the password is known.
     QueryItems authQuery() const;
     // Stream parameters of a quality: ("raw", "0") for origin, else the
     // transcoding format and 320/256/192/128.
@@ -71,10 +73,15 @@ private:
     // envelope without an error.
     QCoro::Task<Result<SubsonicEnvelope>> call(QString path, QueryItems params, bool isPing = false);
     Failure onFailure(const Failure &failure);
+    // Whether a failed call says the server has no such method.
+    static bool lacksMethod(const Failure &failure);
 
     // Whether this server wants an empty search query for "all songs":
     // some read the quoted empty phrase literally and find nothing.
     std::optional<bool> m_emptyQueryMatchesAll;
+    // The password of the last configure call, never stored: each request
+    // gets its own salt and token from it.
+    QString m_password;
     // Declared last: destroyed first, so requests in flight end while the
     // rest of the object is still whole.
     std::unique_ptr<HttpClient> m_http;

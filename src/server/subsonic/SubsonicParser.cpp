@@ -29,6 +29,14 @@ std::optional<QDateTime> dateOf(const XmlElement &e, const QString &key)
     return std::nullopt;
 }
 
+// A missing year (or 0, which some servers send for none) is unknown.
+std::optional<int> knownYear(qint64 year)
+{
+    if (year <= 0 || year > 9999)
+        return std::nullopt;
+    return int(year);
+}
+
 Failure fieldFailure(const XmlElement &e, const Failure &inner)
 {
     return ErrorInfo::unreadable(QStringLiteral("<%1 id=\"%2\">: %3")
@@ -103,7 +111,7 @@ Result<Song> SubsonicParser::song(const XmlElement &e, const QDateTime &now)
         qint64 fallback;
         qint64 value = 0;
     };
-    IntField fields[] = {{"discNumber", 1}, {"track", 1}, {"year", 1970}, {"size", 0},
+    IntField fields[] = {{"discNumber", 1}, {"track", 1}, {"year", 0}, {"size", 0},
                          {"duration", 0},   {"bitRate", 0}, {"playCount", 0}};
     for (IntField &f : fields) {
         auto v = integer(e, QString::fromLatin1(f.key), f.fallback);
@@ -115,7 +123,7 @@ Result<Song> SubsonicParser::song(const XmlElement &e, const QDateTime &now)
     auto small = [&fields](int i) { return checked::narrowed<int>(fields[i].value).value_or(int(fields[i].fallback)); };
     s.discNumber = small(0);
     s.track = small(1);
-    s.year = small(2);
+    s.year = knownYear(fields[2].value);
     s.size = fields[3].value;
     s.duration = small(4);
     s.bitRate = small(5);
@@ -142,13 +150,13 @@ Result<Album> SubsonicParser::searchAlbum(const XmlElement &e, const QDateTime &
     a.artist = e.attributeOr(QStringLiteral("artist"), QString());
     a.artistId = e.attributeOr(QStringLiteral("artistId"), QString());
     a.coverArtId = a.id;
-    auto year = integer(e, QStringLiteral("year"), 1970);
+    auto year = integer(e, QStringLiteral("year"), 0);
     auto duration = integer(e, QStringLiteral("duration"), 0);
     auto songCount = integer(e, QStringLiteral("songCount"), 0);
     for (const auto *r : {&year, &duration, &songCount})
         if (!*r)
             return fieldFailure(e, r->failure());
-    a.year = checked::narrowed<int>(year.value()).value_or(1970);
+    a.year = knownYear(year.value());
     a.duration = checked::narrowed<int>(duration.value()).value_or(0);
     a.songCount = checked::narrowed<int>(songCount.value()).value_or(0);
     a.createTime = dateOf(e, QStringLiteral("created")).value_or(now);

@@ -1,5 +1,6 @@
 #include "server/subsonic/XmlElement.h"
 
+#include <QHash>
 #include <QXmlStreamReader>
 
 namespace lumora {
@@ -33,15 +34,31 @@ Result<QList<XmlElement>> XmlElement::parseDocument(const QByteArray &bytes)
 {
     QXmlStreamReader reader(bytes);
     QList<XmlElement> roots;
-    // Open elements, innermost last; texts are added to every open element.
+    // Names and attribute keys repeat on every element of a list: one shared
+    // copy each keeps a reply of many small elements from costing a text
+    // allocation per name.
+    QHash<QStringView, QString> names;
+    auto shared = [&names](QStringView text) {
+        if (const auto it = names.constFind(text); it != names.constEnd())
+            return *it;
+        // The key views the stored value's own characters, which the value
+        // keeps alive; never the reader's buffer.
+        const QString copy = text.toString();
+        names.insert(QStringView(copy), copy);
+        return copy;
+    };
+    // Open elements, innermost last. Text goes to the innermost one only:
+    // copying it into every ancestor costs depth times the reply's size.
     QList<XmlElement> stack;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
             XmlElement e;
-            e.name = reader.name().toString();
-            for (const QXmlStreamAttribute &a : reader.attributes())
-                e.attributes.append({a.name().toString(), a.value().toString()});
+            e.name = shared(reader.name());
+            const QXmlStreamAttributes attributes = reader.attributes();
+            e.attributes.reserve(attributes.size());
+            for (const QXmlStreamAttribute &a : attributes)
+                e.attributes.append({shared(a.name()), a.value().toString()});
             stack.append(std::move(e));
             if (stack.size() > 256)
                 return Failure::malformed(QStringLiteral("XML nested too deeply"));
@@ -56,11 +73,8 @@ Result<QList<XmlElement>> XmlElement::parseDocument(const QByteArray &bytes)
             break;
         }
         case QXmlStreamReader::Characters:
-            if (!stack.isEmpty()) {
-                const QString t = reader.text().toString();
-                for (XmlElement &open : stack)
-                    open.text += t;
-            }
+            if (!stack.isEmpty())
+                stack.last().text += reader.text();
             break;
         default: break;
         }

@@ -17,7 +17,7 @@ struct XmlElement {
     QString name;
     QList<QPair<QString, QString>> attributes;
     QList<XmlElement> children;
-    QString text; // the whole text content, descendants included
+    QString text; // the element's own text, not its children's
 
     std::optional<QString> attribute(const QString &key) const;
     QString attributeOr(const QString &key, const QString &fallback) const
