@@ -36,7 +36,7 @@ PlayableTrack PlayableTrack::fromSong(const Song &song)
     t.albumId = song.albumId;
     t.durationSeconds = song.duration;
     t.suffix = song.suffix && !song.suffix->isEmpty() ? *song.suffix : QStringLiteral("mp3");
-    t.year = song.year.value_or(1970);
+    t.year = song.year;
     t.starred = song.starred.has_value();
     const std::optional<QString> saved = song.localInfo ? song.localInfo->savedLyrics : std::nullopt;
     t.lyricText = !isNullOrBlank(saved) ? saved : song.lyric;

@@ -30,7 +30,7 @@ struct PlayableTrack {
     std::optional<QList<QRgb>> coverPalette;
     qint64 durationSeconds = 0;
     QString suffix = QStringLiteral("mp3");
-    int year = 1970;
+    std::optional<int> year; // none when unknown
     bool starred = false;
     std::optional<QString> lyricText;
     std::optional<std::pair<QString, QString>> parsedLyrics; // main text, translation text

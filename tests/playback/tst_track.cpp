@@ -72,7 +72,7 @@ private Q_SLOTS:
         bare.localInfo->savedLyrics = QStringLiteral("   ");
         const PlayableTrack d = PlayableTrack::fromSong(bare);
         QCOMPARE(d.suffix, QStringLiteral("mp3"));
-        QCOMPARE(d.year, 1970);
+        QVERIFY(!d.year); // unknown stays unknown
         QVERIFY(!d.starred);
         QCOMPARE(d.lyricText, std::optional<QString>("from server")); // a blank saved lyric does not count
     }

@@ -148,7 +148,7 @@ private Q_SLOTS:
         QVERIFY(!s.albumArtistId);
         QCOMPARE(s.discNumber, 1);
         QCOMPARE(s.track, 1);
-        QCOMPARE(s.year, 1970);
+        QVERIFY(!s.year); // unknown, never a made-up 1970
         QCOMPARE(s.size, qint64(0));
         QCOMPARE(s.bitRate, 0);
         QCOMPARE(s.suffix, QString());
@@ -231,7 +231,7 @@ private Q_SLOTS:
         QVERIFY(r.ok());
         QCOMPARE(r->coverArtId, coverArtId);
         QCOMPARE(r->createTime, fixedNow);
-        QCOMPARE(r->year, 1970);
+        QVERIFY(!r->year);
         QCOMPARE(r->songCount, 0);
         QCOMPARE(r->artist, QString());
     }

@@ -76,7 +76,6 @@ private Q_SLOTS:
             QCOMPARE(favorite.path, QStringLiteral("/UserFavoriteItems/i9"));
             QCOMPARE(favorite.query, user);
             QCOMPARE(played.path, QStringLiteral("/UserPlayedItems/i9"));
-            QVERIFY(!routes.artistsTakeRecursive());
         } else {
             QCOMPARE(items.path, QStringLiteral("/Users/u1/Items"));
             QCOMPARE(items.query, (QueryItems{{"Limit", "1"}}));
@@ -84,8 +83,9 @@ private Q_SLOTS:
             QVERIFY(item.query.isEmpty());
             QCOMPARE(favorite.path, QStringLiteral("/Users/u1/FavoriteItems/i9"));
             QCOMPARE(played.path, QStringLiteral("/Users/u1/PlayedItems/i9"));
-            QVERIFY(routes.artistsTakeRecursive());
         }
+        // Only Emby's artist list knows "Recursive".
+        QCOMPARE(routes.artistsTakeRecursive(), MediaBrowserFlavor(flavor) == MediaBrowserFlavor::emby);
         QCOMPARE(favorite.method, QByteArray("DELETE"));
         QCOMPARE(played.method, QByteArray("POST"));
     }
@@ -157,7 +157,7 @@ private Q_SLOTS:
         }
         // The artist list asks for nothing the server does not know.
         const FakeRequest artistRequest = rig.fake.requestsTo("/Artists").last();
-        QCOMPARE(artistRequest.query.hasQueryItem("Recursive"), !current);
+        QCOMPARE(artistRequest.query.hasQueryItem("Recursive"), rig.emby());
         QVERIFY2(rig.fake.unknownFields.isEmpty(), qPrintable(rig.fake.unknownFields.join(',')));
     }
 

@@ -120,7 +120,7 @@ private Q_SLOTS:
             kNow);
         QVERIFY(s.ok());
         QCOMPARE(s->id, QStringLiteral("7"));
-        QCOMPARE(s->year, 1970);
+        QVERIFY(!s->year); // none sent: unknown
         QCOMPARE(s->track, 1);
         QCOMPARE(s->discNumber, 1);
         QCOMPARE(s->size, 12345678901LL);
@@ -139,6 +139,28 @@ private Q_SLOTS:
         QVERIFY(!bare->starred.has_value());
         QCOMPARE(bare->createTime, kNow);
         QCOMPARE(bare->title, QString());
+    }
+
+    // A year the server does not know is unknown, on songs and albums alike.
+    void years_data()
+    {
+        QTest::addColumn<QByteArray>("attributes");
+        QTest::addColumn<int>("year"); // 0 for unknown
+        QTest::newRow("absent") << QByteArray("") << 0;
+        QTest::newRow("zero") << QByteArray(" year=\"0\"") << 0;
+        QTest::newRow("known") << QByteArray(" year=\"2003\"") << 2003;
+    }
+    void years()
+    {
+        QFETCH(QByteArray, attributes);
+        QFETCH(int, year);
+        const std::optional<int> expected = year ? std::optional<int>(year) : std::nullopt;
+        auto s = SubsonicParser::song(element("<song id=\"1\"" + attributes + "/>"), kNow);
+        QVERIFY(s.ok());
+        QCOMPARE(s->year, expected);
+        auto a = SubsonicParser::searchAlbum(element("<album id=\"1\"" + attributes + "/>"), kNow);
+        QVERIFY(a.ok());
+        QCOMPARE(a->year, expected);
     }
 
     void malformedNumbers_data()
@@ -222,7 +244,7 @@ private Q_SLOTS:
         QVERIFY(albums.ok());
         QCOMPARE(albums->at(0).title, QStringLiteral("Named"));
         QCOMPARE(albums->at(0).coverArtId, QStringLiteral("a1"));
-        QCOMPARE(albums->at(0).year, 1970);
+        QVERIFY(!albums->at(0).year);
         QCOMPARE(albums->at(0).songCount, 3);
         QCOMPARE(albums->at(1).title, QStringLiteral("Titled"));
         QCOMPARE(albums->at(1).createTime, kNow);

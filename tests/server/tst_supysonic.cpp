@@ -171,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(alpha->titleAlpha, QStringLiteral("alpha"));
         const Song *zeta = songTitled(QStringLiteral("Zeta"));
         QVERIFY(zeta);
-        QCOMPARE(zeta->year, 1970); // no year tag
+        QVERIFY(!zeta->year); // no year tag: unknown
         QCOMPARE(zeta->track, 1);
         const Song *sunny = songTitled(QStringLiteral("晴天"));
         QVERIFY(sunny);

@@ -109,7 +109,7 @@ private Q_SLOTS:
                 QTest::addRow("%s song page %s", run, name) << fault << forced << "search2" << "500" << kAllTables;
             QTest::addRow("%s album page 500", run) << Fault::http500 << forced << "getAlbumList2" << "500"
                                                    << kAllTables;
-            QTest::addRow("%s artists malformed", run) << Fault::malformed << forced << "getIndexes" << ""
+            QTest::addRow("%s artists malformed", run) << Fault::malformed << forced << "getArtists" << ""
                                                       << kAllTables;
             QTest::addRow("%s playlists 500", run) << Fault::http500 << forced << "getPlaylists" << "" << playlists;
         }

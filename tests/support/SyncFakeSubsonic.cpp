@@ -254,7 +254,9 @@ FakeResponse SyncFakeSubsonic::handle(const FakeRequest &request)
         return envelope(out);
     }
     if (method == QLatin1String("getIndexes") || method == QLatin1String("getArtists")) {
-        out = "<indexes lastModified=\"0\" ignoredArticles=\"\">";
+        // The tag index answers in "artists", the folder index in "indexes".
+        const QByteArray tag = method == QLatin1String("getArtists") ? "artists" : "indexes";
+        out = "<" + tag + " lastModified=\"0\" ignoredArticles=\"\">";
         // One index per first letter, as a real server groups them.
         QMap<QString, QByteArray> groups;
         for (const FakeSubsonicArtist &a : std::as_const(m_library.artists)) {
@@ -270,7 +272,7 @@ FakeResponse SyncFakeSubsonic::handle(const FakeRequest &request)
             attr(out, "name", it.key());
             out += ">" + it.value() + "</index>";
         }
-        out += "</indexes>";
+        out += "</" + tag + ">";
         return envelope(out);
     }
     auto playlistHead = [&](QByteArray &o, const FakeSubsonicPlaylist &p) {

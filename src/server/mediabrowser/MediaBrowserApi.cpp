@@ -47,7 +47,7 @@ QString appVersion()
 } // namespace
 
 MediaBrowserApi::MediaBrowserApi(ServerApiContext context, MediaBrowserFlavor flavor, QObject *parent)
-    : ServerApi(std::move(context), parent), m_flavor(flavor),
+    : ServerApi(std::move(context), parent), m_flavor(flavor), m_routes(flavor),
       m_http(newHttpClient())
 {
 }
@@ -100,29 +100,28 @@ void MediaBrowserApi::useServerVersion(const QString &version)
     m_routesKnown = true;
 }
 
-QCoro::Task<void> MediaBrowserApi::learnServerVersion(QString urlPrefix)
+QCoro::Task<QString> MediaBrowserApi::learnServerVersion(QString urlPrefix)
 {
     // Every Emby takes the old routes.
     if (m_flavor == MediaBrowserFlavor::emby) {
         m_routesKnown = true;
-        co_return;
+        co_return QString();
     }
     // Asked straight, not through call(): call() asks for this first.
     auto replyTask = m_http->send(authorized(HttpRequest::get(urlPrefix + QStringLiteral("System/Info"))));
     auto reply = co_await replyTask;
     if (m_closing)
-        co_return;
+        co_return QString();
+    m_routesKnown = true;
     Result<QJsonObject> object = reply ? jsonObjectOf(reply->body) : Result<QJsonObject>(reply.failure());
     const QString version = object ? object->value(QStringLiteral("Version")).toString() : QString();
     if (version.isEmpty()) {
         logWarning(QStringLiteral("读取服务器版本失败，使用旧接口: ")
                    + (object ? QStringLiteral("没有 Version") : object.failure().describe()));
-        co_return;
+        co_return QString();
     }
     useServerVersion(version);
-    QVariantMap info = loginInfo();
-    info.insert(kServerVersion, version);
-    setLoginInfo(std::move(info), true);
+    co_return version;
 }
 
 QMap<QString, QString> MediaBrowserApi::requestHeaders() const
@@ -157,7 +156,7 @@ void MediaBrowserApi::configure(const QString &address, const QString &password,
     info.insert(kClient, clientName());
     info.insert(kVersion, appVersion());
     m_routesKnown = false;
-    m_routes = MediaBrowserRoutes();
+    m_routes = MediaBrowserRoutes(m_flavor);
     if (const QString version = info.value(kServerVersion).toString(); !version.isEmpty())
         useServerVersion(version);
     setLoginInfo(std::move(info), false);
@@ -226,12 +225,16 @@ QCoro::Task<Result<LoginResult>> MediaBrowserApi::login(QString urlPrefix)
     QVariantMap info = loginInfo();
     info.insert(kToken, *accessToken);
     info.insert(kUserId, *user);
-    setLoginInfo(std::move(info), true);
-    // The version decides the routes of every later request.
+    setLoginInfo(info, false);
+    // The version decides the routes of every later request; it is saved
+    // with the token, in one write.
     auto versionTask = learnServerVersion(urlPrefix);
-    co_await versionTask;
+    const QString version = co_await versionTask;
     if (m_closing)
         co_return Failure::cancelled();
+    if (!version.isEmpty())
+        info.insert(kServerVersion, version);
+    setLoginInfo(std::move(info), true);
     settle();
     co_return LoginResult::success;
 }
@@ -298,10 +301,14 @@ QCoro::Task<Result<HttpResponse>> MediaBrowserApi::call(std::function<HttpReques
     // A session kept from an earlier run: learn the routes once.
     if (!m_routesKnown && !token().isEmpty()) {
         auto versionTask = learnServerVersion(QString());
-        co_await versionTask;
+        const QString version = co_await versionTask;
         if (m_closing)
             co_return Failure::cancelled();
-        m_routesKnown = true;
+        if (!version.isEmpty()) {
+            QVariantMap info = loginInfo();
+            info.insert(kServerVersion, version);
+            setLoginInfo(std::move(info), true);
+        }
     }
     const QString used = token();
     auto replyTask = m_http->send(authorized(build()));

@@ -109,7 +109,8 @@ private:
     QCoro::Task<Status> freshLogin(QString refusedToken);
     // Reads the server's version from "System/Info" and picks its routes;
     // until it is known (or when it cannot be read) the old routes serve.
-    QCoro::Task<void> learnServerVersion(QString urlPrefix);
+    // The version read, "" when none (Emby needs none).
+    QCoro::Task<QString> learnServerVersion(QString urlPrefix);
     void useServerVersion(const QString &version);
     // login(), with a refused login as a failure (HTTP 401).
     QCoro::Task<Status> loginOrFailure(QString urlPrefix);

@@ -4,7 +4,9 @@
 
 namespace lumora {
 
-const MediaBrowserRoutes::Table &MediaBrowserRoutes::legacyTable()
+// "Recursive" is a parameter of Emby's artist list only; Jellyfin's does not
+// know it on any version.
+const MediaBrowserRoutes::Table &MediaBrowserRoutes::embyTable()
 {
     static const Table table{"/Users/{user}/Items", "/Users/{user}/Items/{item}",
                              "/Users/{user}/FavoriteItems/{item}", "/Users/{user}/PlayedItems/{item}",
@@ -12,9 +14,16 @@ const MediaBrowserRoutes::Table &MediaBrowserRoutes::legacyTable()
     return table;
 }
 
+const MediaBrowserRoutes::Table &MediaBrowserRoutes::legacyJellyfinTable()
+{
+    static const Table table{"/Users/{user}/Items", "/Users/{user}/Items/{item}",
+                             "/Users/{user}/FavoriteItems/{item}", "/Users/{user}/PlayedItems/{item}",
+                             false, false};
+    return table;
+}
+
 const MediaBrowserRoutes::Table &MediaBrowserRoutes::currentTable()
 {
-    // "Recursive" is no parameter of Jellyfin's artist list.
     static const Table table{"/Items", "/Items/{item}", "/UserFavoriteItems/{item}", "/UserPlayedItems/{item}",
                              true, false};
     return table;
@@ -34,9 +43,11 @@ bool MediaBrowserRoutes::isCurrentJellyfin(const QString &serverVersion)
 
 MediaBrowserRoutes MediaBrowserRoutes::forServer(MediaBrowserFlavor flavor, const QString &serverVersion)
 {
-    if (flavor == MediaBrowserFlavor::jellyfin && isCurrentJellyfin(serverVersion))
+    if (flavor == MediaBrowserFlavor::emby)
+        return MediaBrowserRoutes(embyTable());
+    if (isCurrentJellyfin(serverVersion))
         return MediaBrowserRoutes(currentTable());
-    return MediaBrowserRoutes(legacyTable());
+    return MediaBrowserRoutes(legacyJellyfinTable());
 }
 
 HttpRequest MediaBrowserRoutes::build(QByteArray method, const char *pattern, const QString &userId,

@@ -15,7 +15,10 @@ namespace lumora {
 class MediaBrowserRoutes {
 public:
     // The old routes, for a server whose version is not known yet.
-    MediaBrowserRoutes() = default;
+    explicit MediaBrowserRoutes(MediaBrowserFlavor flavor = MediaBrowserFlavor::jellyfin)
+        : m_table(flavor == MediaBrowserFlavor::emby ? &embyTable() : &legacyJellyfinTable())
+    {
+    }
     static MediaBrowserRoutes forServer(MediaBrowserFlavor flavor, const QString &serverVersion);
     // Whether "version" is Jellyfin's 10.9 or later ("10.9.0", "10.10.3").
     static bool isCurrentJellyfin(const QString &serverVersion);
@@ -41,13 +44,14 @@ private:
         bool userInQuery;
         bool artistsRecursive;
     };
-    static const Table &legacyTable();
+    static const Table &embyTable();
+    static const Table &legacyJellyfinTable();
     static const Table &currentTable();
     explicit MediaBrowserRoutes(const Table &table) : m_table(&table) {}
     HttpRequest build(QByteArray method, const char *pattern, const QString &userId, const QString &itemId,
                       QueryItems query) const;
 
-    const Table *m_table = &legacyTable();
+    const Table *m_table;
 };
 
 } // namespace lumora
