@@ -395,6 +395,26 @@ private Q_SLOTS:
         }
     }
 
+    // A header is masked in a log text exactly when it is a secret header.
+    void headerChecksAgree_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("secret");
+        for (const char *name : {"Authorization", "X-Emby-Authorization", "x-nd-authorization", "Cookie", "Set-Cookie",
+                                 "X-Emby-Token", "X-MediaBrowser-Token"})
+            QTest::newRow(name) << QByteArray(name) << true;
+        for (const char *name : {"Content-Type", "User-Agent", "Cookies-Accepted", "Accept"})
+            QTest::newRow(name) << QByteArray(name) << false;
+    }
+    void headerChecksAgree()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, secret);
+        QCOMPARE(isSecretHeader(name), secret);
+        const QString line = QString::fromLatin1(name) + QStringLiteral(": v4lue");
+        QCOMPARE(maskSecretsInText(line) != line, secret);
+    }
+
     void maskedHeadersAndUrl()
     {
         HttpHeaders headers{{"Authorization", "MediaBrowser Token=\"x\""},

@@ -18,6 +18,20 @@ const QStringList &secretQueryKeys()
 
 namespace {
 
+// Header names are secret when they contain one of these words ("x-nd-
+// authorization", "x-emby-token") or are one of these names.
+const QStringList &secretHeaderWords()
+{
+    static const QStringList words = {QStringLiteral("authorization"), QStringLiteral("token")};
+    return words;
+}
+
+const QStringList &secretHeaderNames()
+{
+    static const QStringList names = {QStringLiteral("cookie"), QStringLiteral("set-cookie")};
+    return names;
+}
+
 // "a|b|c" of the keys, each escaped, for a pattern.
 QString alternatives(const QStringList &keys)
 {
@@ -39,8 +53,11 @@ bool isSecretQueryKey(QStringView key)
 
 bool isSecretHeader(QByteArrayView name)
 {
-    const QByteArray lower = name.toByteArray().toLower();
-    return lower.contains("authorization") || lower == "cookie" || lower == "set-cookie" || lower.contains("token");
+    const QString lower = QString::fromLatin1(name.toByteArray()).toLower();
+    for (const QString &word : secretHeaderWords())
+        if (lower.contains(word))
+            return true;
+    return secretHeaderNames().contains(lower);
 }
 
 QString maskSecretsInText(QString text)
@@ -50,9 +67,10 @@ QString maskSecretsInText(QString text)
                                               + QStringLiteral(")=)[^&#\\s\"']*"),
                                           QRegularExpression::CaseInsensitiveOption);
     // "Authorization: ...", "cookie: ..." up to the end of the line
-    static const QRegularExpression header(
-        QStringLiteral("((?:[\\w-]*authorization|cookie|set-cookie|[\\w-]*token)\\s*:\\s*)[^\\r\\n]*"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression header(QStringLiteral("((?:[\\w-]*(?:") + alternatives(secretHeaderWords())
+                                               + QStringLiteral(")[\\w-]*|") + alternatives(secretHeaderNames())
+                                               + QStringLiteral(")\\s*:\\s*)[^\\r\\n]*"),
+                                           QRegularExpression::CaseInsensitiveOption);
     // MediaBrowser Token="..." and JSON "token": "..." style pairs
     static const QRegularExpression quoted(
         QStringLiteral("((?:token|password|subsonicToken|subsonicSalt|_sid|sid|passwd)\"?\\s*[:=]\\s*\")[^\"]*"),
