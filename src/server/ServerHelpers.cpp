@@ -18,6 +18,13 @@ QString encodeQueryComponent(const QString &text)
     return QString::fromLatin1(QUrl::toPercentEncoding(text, QByteArrayLiteral("!'()*-._~")));
 }
 
+std::optional<int> knownYear(std::optional<qint64> year)
+{
+    if (!year || *year <= 0 || *year > 9999)
+        return std::nullopt;
+    return int(*year);
+}
+
 bool isNullOrBlank(const std::optional<QString> &text)
 {
     return !text.has_value() || text->trimmed().isEmpty();

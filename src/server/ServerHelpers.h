@@ -26,6 +26,10 @@ bool isNullOrBlank(const QString &text);
 // new session does not make a new key.
 QString stableUrlKey(const QString &url, ServerKind kind);
 
+// A release year from a server: none sent, 0 (which servers send for none)
+// or one no date can carry is unknown.
+std::optional<int> knownYear(std::optional<qint64> year);
+
 // First character upper-cased, the rest lower-cased.
 QString capitalizeWord(const QString &text);
 

@@ -62,13 +62,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("json");
         QTest::addColumn<int>("rating");
-        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("year"); // 0: unknown
         QTest::addColumn<QString>("suffix");
-        QTest::newRow("no additional") << R"({"id":"1"})" << 0 << 1970 << "mp3";
+        QTest::newRow("no additional") << R"({"id":"1"})" << 0 << 0 << "mp3";
         QTest::newRow("no rating object") << R"({"id":"1","additional":{"song_tag":{"year":2001}}})" << 0 << 2001
                                           << "mp3";
         QTest::newRow("rating 4") << R"({"id":"1","additional":{"song_rating":{"rating":4},"song_audio":{"container":"ogg"}}})"
-                                  << 4 << 1970 << "ogg";
+                                  << 4 << 0 << "ogg";
     }
     void songDefaults()
     {
@@ -79,7 +79,7 @@ private Q_SLOTS:
         const auto r = songFromElement(parse(json), 0);
         QVERIFY(r.ok());
         QCOMPARE(r->rating, rating);
-        QCOMPARE(r->year, year);
+        QCOMPARE(r->year, year ? std::optional<int>(year) : std::nullopt);
         QCOMPARE(r->suffix, suffix);
         QCOMPARE(r->discNumber, 0);
         QCOMPARE(r->track, 0);

@@ -82,7 +82,7 @@ private Q_SLOTS:
         QCOMPARE(r->bitRate, 0);
         QCOMPARE(r->size, qint64(0));
         QCOMPARE(r->discNumber, 1);
-        QCOMPARE(r->year, 1970);
+        QVERIFY(!r->year); // unknown
     }
 
     void fullSong()

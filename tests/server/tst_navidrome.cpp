@@ -217,7 +217,7 @@ private Q_SLOTS:
         QCOMPARE(first->at(1).coverArtId, std::nullopt);
         QCOMPARE(alpha.duration, 61);
         QCOMPARE(alpha.year, 2001);
-        QCOMPARE(first->at(1).year, 1970);
+        QVERIFY(!first->at(1).year); // none sent: unknown
         QCOMPARE(alpha.trackGain, -6.5);
         QCOMPARE(alpha.type, QStringLiteral("navidrome"));
         QCOMPARE(alpha.contentType, QStringLiteral("audio/flac")); // from the suffix; the server sends none

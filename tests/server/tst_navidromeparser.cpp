@@ -87,7 +87,7 @@ private Q_SLOTS:
         QCOMPARE(s->rating, 5);
         QCOMPARE(s->albumPeak, 0.9);
         QCOMPARE(s->trackGain, 0.0);
-        QCOMPARE(s->year, 1970);
+        QVERIFY(!s->year); // none sent: unknown
         QCOMPARE(s->type, QStringLiteral("navidrome"));
     }
 
@@ -109,7 +109,7 @@ private Q_SLOTS:
         QCOMPARE(s->bitRate, o.value("bitRate").toDouble() == 320 ? 320 : 0);
         QCOMPARE(s->duration, o.value("duration").toDouble() == 61 ? 61 : 0);
         QCOMPARE(s->size, qint64(0));
-        QCOMPARE(s->year, 1970);
+        QVERIFY(!s->year);
         QVERIFY(!s->track.has_value() || o.value("trackNumber").isUndefined());
         auto similar = NavidromeParser::subsonicSong(obj(json), kNow);
         QVERIFY(similar.ok());

@@ -190,7 +190,7 @@ private Q_SLOTS:
         QVERIFY(s.ok());
         QCOMPARE(s->duration, 0);
         QCOMPARE(s->track, 1);
-        QCOMPARE(s->year, 1970);
+        QVERIFY(!s->year); // no year a date can carry: unknown
         QCOMPARE(s->size, 4294967541LL);
         // Digits beyond 64 bits: the default, not a failed song.
         auto huge = SubsonicParser::song(element("<song id=\"1\" size=\"99999999999999999999\" bitRate=\"-99999999999999999999\"/>"), kNow);

@@ -1,4 +1,5 @@
 #include "server/audiostation/AudioStationMapping.h"
+#include "server/ServerHelpers.h"
 
 #include "core/CheckedNumber.h"
 #include "core/settings/JsonFields.h"
@@ -60,7 +61,7 @@ Result<Song> songFromElement(const QJsonObject &element, int position)
     song.albumArtist = tag.optionalText(QStringLiteral("album_artist"));
     song.discNumber = tag.bounded<int>(QStringLiteral("disc")).value_or(0);
     song.track = tag.bounded<int>(QStringLiteral("track")).value_or(0);
-    song.year = tag.bounded<int>(QStringLiteral("year")).value_or(1970);
+    song.year = knownYear(tag.bounded<int>(QStringLiteral("year")));
     if (!tag.ok())
         return unreadable(tag, QStringLiteral("song_tag: "));
     song.albumId = song.album;
@@ -95,7 +96,7 @@ Result<Album> albumFromElement(const QJsonObject &element, int position, const Q
     auto artist = f.optionalText(QStringLiteral("album_artist"));
     if (!artist || artist->isEmpty())
         artist = f.optionalText(QStringLiteral("display_artist"));
-    album.year = f.bounded<int>(QStringLiteral("year")).value_or(0);
+    album.year = knownYear(f.bounded<int>(QStringLiteral("year")));
     if (!f.ok())
         return unreadable(f);
     album.id = name.value_or(QStringLiteral("null")) + QLatin1Char(' ') + QString::number(position);

@@ -1,4 +1,5 @@
 #include "server/mediabrowser/MediaBrowserMapping.h"
+#include "server/ServerHelpers.h"
 
 #include "core/CheckedNumber.h"
 #include "core/library/SortKeys.h"
@@ -83,14 +84,6 @@ QStringList idsOf(const QList<QJsonObject> &objects, QString &problem)
         out << v.toString();
     }
     return out;
-}
-
-// A missing year (or 0) is unknown, and so is one no date can carry.
-std::optional<int> knownYear(const std::optional<int> &year)
-{
-    if (!year || *year <= 0 || *year > 9999)
-        return std::nullopt;
-    return year;
 }
 
 } // namespace

@@ -267,7 +267,7 @@ Result<Song> NavidromeParser::song(const QJsonObject &o)
     s.discSubtitle = f.text("discSubtitle");
     if (const auto t = f.int32("trackNumber"))
         s.track = *t;
-    s.year = f.int32("year").value_or(1970);
+    s.year = knownYear(f.int32("year"));
     s.size = f.integer("size").value_or(0);
     s.suffix = f.text("suffix");
     s.contentType = contentTypeOfSuffix(s.suffix);
@@ -308,7 +308,7 @@ Result<Album> NavidromeParser::album(const QJsonObject &o, const QDateTime &now)
     const auto artistId = f.text("artistId");
     a.artist = a.albumArtist.value_or(artist.value_or(QString()));
     a.artistId = a.albumArtistId.value_or(artistId.value_or(QString()));
-    a.year = f.int32("maxYear").value_or(0);
+    a.year = knownYear(f.int32("maxYear"));
     a.songCount = f.int32("songCount").value_or(0);
     a.duration = f.int32("duration").value_or(0);
     a.createTime = f.date("createdAt").value_or(now);
@@ -394,7 +394,7 @@ Result<Song> NavidromeParser::subsonicSong(const QJsonObject &o, const QDateTime
     if (const auto d = f.int32("discNumber"))
         s.discNumber = *d;
     s.track = f.int32("track").value_or(1);
-    s.year = f.int32("year").value_or(1970);
+    s.year = knownYear(f.int32("year"));
     s.coverArtId = f.text("coverArt");
     if (!s.coverArtId)
         s.coverArtId = f.text("coverArtId");

@@ -1,4 +1,5 @@
 #include "server/subsonic/SubsonicParser.h"
+#include "server/ServerHelpers.h"
 
 #include "core/CheckedNumber.h"
 #include "core/library/SortKeys.h"
@@ -27,14 +28,6 @@ std::optional<QDateTime> dateOf(const XmlElement &e, const QString &key)
     if (parsed)
         return parsed->toLocalTime();
     return std::nullopt;
-}
-
-// A missing year (or 0, which some servers send for none) is unknown.
-std::optional<int> knownYear(qint64 year)
-{
-    if (year <= 0 || year > 9999)
-        return std::nullopt;
-    return int(year);
 }
 
 Failure fieldFailure(const XmlElement &e, const Failure &inner)
