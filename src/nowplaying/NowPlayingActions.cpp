@@ -53,7 +53,7 @@ QString songMenuTitle(const PlayableTrack &track)
 
 PageInfo albumPageInfo(const PlayableTrack &track)
 {
-    const QString year = track.year == -1 ? pickText("未知", "Unknown") : QString::number(track.year);
+    const QString year = track.year ? QString::number(*track.year) : pickText("未知", "Unknown");
     PageInfo info;
     info.type = QStringLiteral("album");
     info.pageTitle = track.album;

@@ -422,7 +422,7 @@ private slots:
         QVERIFY(host.open);
 
         PlayableTrack track = *rig.controller->currentTrack();
-        track.year = -1;
+        track.year.reset();
         QCOMPARE(albumPageInfo(track).pageSubTitle, pickText("年代: 未知", "year: Unknown"));
         actions.openCurrentSongAlbum();
         QCOMPARE(host.routes.last().first, QStringLiteral("/songs"));

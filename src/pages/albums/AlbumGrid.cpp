@@ -77,7 +77,8 @@ PageInfo albumPageInfo(const Album &album)
     PageInfo info;
     info.type = QStringLiteral("album");
     info.pageTitle = album.title;
-    info.pageSubTitle = pickText("年代: ", "year: ") + QString::number(album.year);
+    const QString year = album.year ? QString::number(*album.year) : pickText("未知", "Unknown");
+    info.pageSubTitle = pickText("年代: ", "year: ") + year;
     info.id = album.id;
     return info;
 }

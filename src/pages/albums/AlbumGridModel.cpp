@@ -23,7 +23,9 @@ const Album *AlbumGridModel::albumAt(int row) const
 
 QString AlbumGridModel::subtitleOf(const Album &album) const
 {
-    return m_subtitle == Subtitle::year ? QString::number(album.year) : albumArtistLine(album);
+    if (m_subtitle == Subtitle::artist)
+        return albumArtistLine(album);
+    return album.year ? QString::number(*album.year) : QString();
 }
 
 QVariant AlbumGridModel::data(const QModelIndex &index, int role) const
