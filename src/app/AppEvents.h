@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/library/LibraryEvents.h"
 #include "core/library/Song.h"
 #include "core/library/LibraryEvents.h"
 #include "server/sync/BackgroundTaskEvent.h"
