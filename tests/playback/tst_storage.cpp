@@ -279,13 +279,36 @@ private Q_SLOTS:
         QVERIFY(test::writeStorageFile(music("Band - Song.flac"), 10));
         QVERIFY(test::writeStorageFile(music("album/x.mp3"), 10));
         QVERIFY(test::writeStorageFile(cache("other.bin"), 10));
-        QCOMPARE(QCoro::waitFor(m_storage->clearCachedAudio()), 5);
+        // No song points at the music folder's files: they are not Lumora's downloads.
+        QCOMPARE(QCoro::waitFor(m_storage->clearCachedAudio()), 3);
         QVERIFY(!exists(audio("a.mp3")));
         QVERIFY(!exists(assets("c.jpg")));
-        QVERIFY(!exists(music("Band - Song.flac")));
-        QVERIFY(!exists(music("album/x.mp3")));
+        QVERIFY(exists(music("Band - Song.flac")));
+        QVERIFY(exists(music("album/x.mp3")));
         QVERIFY(exists(cache("other.bin")));
         QVERIFY(QFileInfo(paths().musicFolder).isDir());
+    }
+
+    void runningProxyDownloadsAreSpared()
+    {
+        // Over the limit, caching off: every other file goes, the one the
+        // proxy still writes stays with its companions.
+        m_limit = 1;
+        QVERIFY(test::writeStorageFile(audio("old1.mp3"), GB / 2));
+        QVERIFY(test::writeStorageFile(audio("live.mp3.part"), GB / 2));
+        QVERIFY(test::writeStorageFile(audio("live.mp3.mime"), 10));
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(test::writeStorageFile(audio(QStringLiteral("n%1.mp3").arg(i)), GB / 8));
+        StorageManager::Services services;
+        services.cacheLimitGigabytes = [] { return 1; };
+        services.activeCacheFiles = [this] { return QStringList{audio("live.mp3")}; };
+        StorageManager storage(paths(), *m_clock, nullptr, services);
+        QCoro::waitFor(storage.enforceAudioCacheLimit());
+        QVERIFY(exists(audio("live.mp3.part")));
+        QVERIFY(exists(audio("live.mp3.mime")));
+        QCoro::waitFor(storage.trimStreamingCache());
+        QVERIFY(exists(audio("live.mp3.part")));
+        QVERIFY(exists(audio("live.mp3.mime")));
     }
 
     void linksAreNeitherFollowedNorCounted()

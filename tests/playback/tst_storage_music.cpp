@@ -137,6 +137,17 @@ private Q_SLOTS:
         QCOMPARE(list.totalBytes, qint64(100));
     }
 
+    void clearCachedAudioDeletesOnlyLumorasDownloads()
+    {
+        saveSong(makeSong("d1", "Downloaded"), QStringLiteral("Band - Downloaded.flac"));
+        QVERIFY(test::writeStorageFile(music("Band - Downloaded.flac"), 10));
+        QVERIFY(test::writeStorageFile(music("mine.flac"), 10)); // the user's own
+        QVERIFY(test::writeStorageFile(audio("x.mp3"), 10));
+        QCOMPARE(QCoro::waitFor(m_storage->clearCachedAudio()), 2);
+        QVERIFY(!QFileInfo::exists(music("Band - Downloaded.flac")));
+        QVERIFY(QFileInfo::exists(music("mine.flac")));
+    }
+
     void sortOrders_data()
     {
         QTest::addColumn<int>("sortType");

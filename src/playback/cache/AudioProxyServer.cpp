@@ -140,4 +140,13 @@ void AudioProxyServer::acceptConnections()
     }
 }
 
+QStringList AudioProxyServer::activeCachePaths() const
+{
+    QStringList paths;
+    for (const auto &d : std::as_const(m_downloads))
+        if (d && (d->state() == AudioDownload::State::Connecting || d->state() == AudioDownload::State::Receiving))
+            paths << d->cachePath();
+    return paths;
+}
+
 } // namespace lumora

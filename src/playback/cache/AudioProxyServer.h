@@ -55,6 +55,8 @@ public:
     // counts only while its cache file exists; a failed one never.
     AudioDownload *runningDownload(const QString &cachePath);
     AudioDownload *startDownload(const QString &cachePath, const QUrl &origin, const HeaderList &headers);
+    // Cache paths whose download still writes (the cache clean-ups spare them).
+    QStringList activeCachePaths() const;
 
     HttpClient &http() { return m_http; }
     int openConnections() const;

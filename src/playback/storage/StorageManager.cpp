@@ -76,6 +76,19 @@ int StorageManager::limitGigabytes() const
     return limit;
 }
 
+QSet<QString> StorageManager::sparedCacheFiles() const
+{
+    QSet<QString> spared;
+    if (!m_services.activeCacheFiles)
+        return spared;
+    const QStringList active = m_services.activeCacheFiles();
+    for (const QString &path : active) {
+        const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        spared << clean << clean + QStringLiteral(".part") << clean + QStringLiteral(".mime");
+    }
+    return spared;
+}
+
 void StorageManager::scheduleRemeasure()
 {
     // A timer, not a pending sleep: it goes with the manager, where a sleep
@@ -142,8 +155,13 @@ QCoro::Task<> StorageManager::enforceAudioCacheLimit()
 
     // Frees about a third of the limit, not the whole excess.
     const double target = double(limitBytes) / 3.0;
+    const QSet<QString> spared = sparedCacheFiles();
     qint64 freed = 0;
     for (const QFileInfo &file : std::as_const(files)) {
+        if (spared.contains(QDir::cleanPath(file.absoluteFilePath())))
+            continue;
+        if (!QFileInfo::exists(file.filePath()))
+            continue; // gone since the listing: frees nothing
         const qint64 size = file.size();
         const QString error = FolderWalk::deleteFileInside(root, file);
         if (!error.isEmpty()) {
@@ -184,9 +202,11 @@ QCoro::Task<> StorageManager::trimStreamingCache()
         return ta != tb ? ta > tb : a < b;
     });
     const QSet<QString> keep(keys.cbegin(), keys.cbegin() + keepSongs);
+    const QSet<QString> spared = sparedCacheFiles();
 
     for (const QFileInfo &file : files) {
-        if (keep.contains(songIdOfCacheFile(file.fileName())) || !QFileInfo::exists(file.filePath()))
+        if (keep.contains(songIdOfCacheFile(file.fileName())) || !QFileInfo::exists(file.filePath())
+            || spared.contains(QDir::cleanPath(file.absoluteFilePath())))
             continue;
         const QString error = FolderWalk::deleteFileInside(root, file);
         if (!error.isEmpty()) {
@@ -230,16 +250,27 @@ QCoro::Task<int> StorageManager::clearCachedAudio()
 {
     QPointer<StorageManager> self(this);
     int count = 0;
-    // The audio and image caches, then the downloads of the music folder.
+    // The files Lumora downloaded into the music folder, read before the
+    // caches go; anything else there stays.
+    QSet<QString> downloaded;
+    if (m_queries) {
+        const QDir music(m_paths.musicFolder);
+        for (const Song &song : m_queries->queryCachedSongs())
+            if (song.localInfo && song.localInfo->cachedFilePath && !song.localInfo->cachedFilePath->isEmpty())
+                downloaded << QDir::cleanPath(QFileInfo(music.filePath(*song.localInfo->cachedFilePath)).absoluteFilePath());
+    }
     const QStringList folders{m_paths.audioCacheFolder, metadataFolder(), m_paths.musicFolder};
     for (const QString &folder : folders) {
         const QString root = FolderWalk::canonicalFolder(folder);
         if (root.isEmpty())
             continue;
+        const bool musicFolder = folder == m_paths.musicFolder;
         const QList<QFileInfo> files = co_await FolderWalk::listFiles(folder);
         if (!self)
             co_return count;
         for (const QFileInfo &file : files) {
+            if (musicFolder && !downloaded.contains(QDir::cleanPath(file.absoluteFilePath())))
+                continue;
             const QString error = FolderWalk::deleteFileInside(root, file);
             if (!error.isEmpty()) {
                 logError(QStringLiteral("删除缓存文件失败：") + error);

@@ -8,6 +8,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 #include <chrono>
@@ -41,6 +42,9 @@ public:
         // Files the download worker has written for its unfinished tasks;
         // clearDownloadTasks deletes these and nothing else. May be empty.
         std::function<QStringList()> unfinishedDownloadFiles;
+        // Cache paths the audio proxy is still writing: the limit and the
+        // trim spare them with their ".part" and ".mime" files. May be empty.
+        std::function<QStringList()> activeCacheFiles;
     };
 
     StorageManager(AppPaths paths, Clock &clock, LocalLibraryQueries *queries, Services services,
@@ -68,8 +72,9 @@ public:
     QCoro::Task<> trimStreamingCache();
     // Deletes every file below cache root + "orv_caches" + each name, except `keep`.
     QCoro::Task<> deleteCachedFilesOfSongs(QStringList folderNames, std::optional<QString> keep = std::nullopt);
-    // Deletes the audio cache, the image cache and the downloaded songs of the
-    // music folder; gives the number of files deleted.
+    // Deletes the audio cache, the image cache and, in the music folder, the
+    // songs Lumora downloaded (those a local_song row points to; other files
+    // there are the user's); gives the number of files deleted.
     QCoro::Task<int> clearCachedAudio();
     // Deletes every download-task row (and the files written for unfinished
     // tasks); gives the number of rows.
@@ -82,6 +87,8 @@ Q_SIGNALS:
 
 private:
     int limitGigabytes() const;
+    // The files of the proxy's running downloads, as clean paths.
+    QSet<QString> sparedCacheFiles() const;
     void scheduleRemeasure();
 
     AppPaths m_paths;
