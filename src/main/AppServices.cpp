@@ -40,6 +40,7 @@
 #include "playback/LocalPlayerBackend.h"
 #include "playback/PlayActions.h"
 #include "playback/PlayerController.h"
+#include "playback/downloads/OfflineWiring.h"
 #include "playback/storage/StorageManager.h"
 #include "server/ServerApiRegistry.h"
 #include "server/ServerApiSetup.h"
@@ -50,6 +51,8 @@
 #include "server/login/LoginFlow.h"
 #include "server/quickconnect/QuickConnectResolver.h"
 #include "server/sync/LibrarySync.h"
+
+#include <QDir>
 
 namespace lumora {
 
@@ -171,6 +174,14 @@ void AppServices::setupPlayback()
 {
     StorageManager::Services storage;
     storage.cacheLimitGigabytes = StorageManager::limitFromSettings(m_settings);
+    storage.unfinishedDownloadFiles = [this] {
+        return m_offline ? m_offline->queue().unfinishedDownloadFiles() : QStringList();
+    };
+    storage.activeCacheFiles = [this] {
+        auto *local =
+            m_player ? dynamic_cast<LocalPlayerBackend *>(m_player->playerOfType(PlayerBackendKind::local)) : nullptr;
+        return local ? local->proxy().activeCachePaths() : QStringList();
+    };
     m_storage = std::make_unique<StorageManager>(m_paths, m_clock, &m_queries, std::move(storage));
 
     m_coverCache = std::make_unique<CoverFileCache>(CoverFileCache::defaultFolder(m_paths), m_sharedHttp, m_clock,
@@ -238,6 +249,29 @@ void AppServices::setupPlayback()
         },
         .showToast = [this](const QString &text) { showToast(text, false); },
     });
+
+    DownloadQueue::Services downloads{m_clock, m_bus, m_sharedHttp, m_settings, m_queries};
+    downloads.musicFolder = m_paths.musicFolder;
+    downloads.partialFolder = QDir(m_paths.supportDir).filePath(QStringLiteral("downloading"));
+    downloads.currentApi = [this]() -> ServerApi * { return &m_apis->serverApiFor(); };
+    downloads.networkKind = [this] { return currentNetworkKind(); };
+    downloads.fetchSongLyrics = [this](Song song) { return playerLyricFetch(*m_lyricSources)(std::move(song)); };
+    downloads.downloadCover = [this](const Song &song) {
+        ServerApi &api = m_apis->serverApiFor();
+        HttpHeaders headers;
+        const QMap<QString, QString> fields = api.requestHeaders();
+        for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+            headers.set(it.key().toUtf8(), it.value().toUtf8());
+        const QStringList rejected{QStringLiteral(".txt")};
+        m_covers->downloadCoverFile(headers, rejected, api.coverUrl(song.id, song.album, song.artist));
+    };
+    downloads.isOnline = [this] { return m_player->isOnlineAvailable(); };
+    downloads.currentQueueSongId = [this] {
+        const auto track = m_player->currentTrack();
+        return track ? std::optional<QString>(track->id) : std::nullopt;
+    };
+    downloads.currentSongDownloaded = [this](const Song &song) { adoptDownloadedFile(*m_player, song); };
+    m_offline = std::make_unique<OfflineWiring>(OfflineWiring::Services{downloads, *m_player, m_media->notices()});
 }
 
 void AppServices::setupLyrics()
@@ -285,6 +319,7 @@ void AppServices::setupLogin()
     ServerStartupReactions::Hooks hooks;
     // The version check has no home yet; the connection check follows.
     hooks.afterFirstFrame = [this] { m_playlists->reloadSongListsWithSongs(); };
+    hooks.refreshHomeData = [this] { m_offline->onHomeRefresh(); };
     hooks.resumePlayback = [this](StartupReactions::AskAutoPlay ask) -> QCoro::Task<> {
         co_await m_player->restorePlayerAtStart();
         if (!m_settings.playerSettings().autoPlayOnStart || !m_player->currentTrack())

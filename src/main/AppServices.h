@@ -34,6 +34,7 @@ class LyricLinePoster;
 class KeyboardShortcuts;
 class LyricSources;
 class MediaControlsWiring;
+class OfflineWiring;
 class PlayActions;
 class PageRegistry;
 class PlayerController;
@@ -123,6 +124,7 @@ private:
     std::unique_ptr<NoticeToaster> m_toaster;
     std::unique_ptr<LyricSources> m_lyricSources;
     std::unique_ptr<LyricLinePoster> m_linePoster;
+    std::unique_ptr<OfflineWiring> m_offline;
     std::unique_ptr<LoginFlow> m_loginFlow;
     std::unique_ptr<LoginFlowService> m_loginService;
     std::unique_ptr<PlaylistsNotifier> m_playlists;

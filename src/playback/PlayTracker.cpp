@@ -16,8 +16,7 @@ namespace lumora {
 
 PlayTracker::PlayTracker(PlayerController &player, ServerNotices &notices, Clock &clock,
                          std::function<void()> refreshSources, QObject *parent)
-    : QObject(parent), m_player(player), m_notices(notices), m_clock(clock),
-      m_refreshSources(std::move(refreshSources))
+    : QObject(parent), m_player(player), m_notices(notices), m_clock(clock), m_refreshSources(std::move(refreshSources))
 {
     PlayerEvents &events = m_player.playerEvents();
     connect(&events, &PlayerEvents::playingChanged, this, &PlayTracker::onPlaying);

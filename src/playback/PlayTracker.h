@@ -29,8 +29,8 @@ class PlayTracker : public QObject {
 public:
     // `refreshSources`: the active backend's call that re-prepares its sources
     // without touching the song that plays; may be empty.
-    PlayTracker(PlayerController &player, ServerNotices &notices, Clock &clock,
-                std::function<void()> refreshSources, QObject *parent = nullptr);
+    PlayTracker(PlayerController &player, ServerNotices &notices, Clock &clock, std::function<void()> refreshSources,
+                QObject *parent = nullptr);
 
     std::optional<QDateTime> startTime() const { return m_startTime; }
     std::optional<QString> songId() const { return m_songId; }

@@ -146,10 +146,7 @@ class DownloadsTest : public QObject {
         m_files.insert(id, data);
         return s;
     }
-    QStringList partialFiles() const
-    {
-        return QDir(partialFolder()).entryList(QDir::Files | QDir::Hidden);
-    }
+    QStringList partialFiles() const { return QDir(partialFolder()).entryList(QDir::Files | QDir::Hidden); }
     QStringList musicFiles() const { return QDir(musicFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
 private Q_SLOTS:
@@ -202,12 +199,14 @@ private Q_SLOTS:
             t.downloadStatus = status;
             return t;
         };
-        QCOMPARE(store.insertDownloadTasks({task("b", 20, DownloadStatus::pending), task("a", 10, DownloadStatus::pending),
-                                            task("p", 5, DownloadStatus::paused)}),
-                 3);
+        QCOMPARE(
+            store.insertDownloadTasks({task("b", 20, DownloadStatus::pending), task("a", 10, DownloadStatus::pending),
+                                       task("p", 5, DownloadStatus::paused)}),
+            3);
         // A song with a task keeps it as it is; only really added rows count.
-        QCOMPARE(store.insertDownloadTasks({task("a", 1, DownloadStatus::failed), task("c", 30, DownloadStatus::pending)}),
-                 1);
+        QCOMPARE(
+            store.insertDownloadTasks({task("a", 1, DownloadStatus::failed), task("c", 30, DownloadStatus::pending)}),
+            1);
         QCOMPARE(store.countDownloadTasks(), 4);
         QCOMPARE(store.nextPendingDownloadTask()->id, QStringLiteral("a"));
         QCOMPARE(store.nextPendingDownloadTask()->createTime.toMSecsSinceEpoch(), 10);
@@ -241,10 +240,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("server file name") << "Music/Band/01 Song.flac" << "01 Song";
-        QTest::newRow("backslashes") << "Music\\Band\\02 Tune.mp3" << "02 Tune";
-        QTest::newRow("no path") << "" << "Band - Song";
-        QTest::newRow("separator first only") << "/Song.mp3" << "Band - Song";
+        QTest::newRow("server file name") << "Music/Band/01 Song.flac"
+                                          << "01 Song";
+        QTest::newRow("backslashes") << "Music\\Band\\02 Tune.mp3"
+                                     << "02 Tune";
+        QTest::newRow("no path") << ""
+                                 << "Band - Song";
+        QTest::newRow("separator first only") << "/Song.mp3"
+                                              << "Band - Song";
     }
     void taskTitles()
     {
@@ -263,13 +266,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QString>("name");
-        QTest::newRow("plain") << "T" << "mp3" << "T.mp3";
-        QTest::newRow("slash") << "AC/DC - Back" << "mp3" << "AC_DC - Back.mp3";
-        QTest::newRow("parent") << "../../etc/passwd" << "mp3" << "_._.._etc_passwd.mp3";
-        QTest::newRow("dot dot") << ".." << "flac" << "_..flac";
-        QTest::newRow("windows chars") << "a:b*c?\"<>|" << "mp3" << "a_b_c_____.mp3";
-        QTest::newRow("control") << QString("a\nb\tc") << "mp3" << "a_b_c.mp3";
-        QTest::newRow("bad suffix") << "T" << "../x" << "T.mp3";
+        QTest::newRow("plain") << "T"
+                               << "mp3"
+                               << "T.mp3";
+        QTest::newRow("slash") << "AC/DC - Back"
+                               << "mp3"
+                               << "AC_DC - Back.mp3";
+        QTest::newRow("parent") << "../../etc/passwd"
+                                << "mp3"
+                                << "_._.._etc_passwd.mp3";
+        QTest::newRow("dot dot") << ".."
+                                 << "flac"
+                                 << "_..flac";
+        QTest::newRow("windows chars") << "a:b*c?\"<>|"
+                                       << "mp3"
+                                       << "a_b_c_____.mp3";
+        QTest::newRow("control") << QString("a\nb\tc") << "mp3"
+                                 << "a_b_c.mp3";
+        QTest::newRow("bad suffix") << "T"
+                                    << "../x"
+                                    << "T.mp3";
     }
     void fileNamesStayInTheFolder()
     {
@@ -294,7 +310,8 @@ private Q_SLOTS:
 
         // 200 three-byte characters: cut at a character boundary to 255 bytes.
         const QString longTitle(200, QChar(0x4e2d));
-        const QString name = QFileInfo(DownloadFileNames::uniqueDownloadPath(musicFolder(), longTitle, "flac")).fileName();
+        const QString name =
+            QFileInfo(DownloadFileNames::uniqueDownloadPath(musicFolder(), longTitle, "flac")).fileName();
         QVERIFY(name.toUtf8().size() <= 255);
         QVERIFY(name.endsWith(QStringLiteral(".flac")));
         QCOMPARE(name.size(), 83 + 5);
@@ -493,9 +510,11 @@ private Q_SLOTS:
         enqueue({s1});
         m_clock->advance(1ms);
         enqueue({s2});
-        QVERIFY(QTest::qWaitFor([&] {
-            return !m_progress.isEmpty() && m_progress.last().id == "p1" && m_progress.last().downloadedBytes > 0;
-        }, 10000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return !m_progress.isEmpty() && m_progress.last().id == "p1" && m_progress.last().downloadedBytes > 0;
+            },
+            10000));
         // As the downloads page does: pause the row, stop its download.
         m_queue->store().pauseDownloadTasks(QStringLiteral("p1"));
         m_queue->cancelCurrentDownload();
@@ -551,6 +570,21 @@ private Q_SLOTS:
         QCOMPARE(m_queue->store().countDownloadTasks(), 0);
         QVERIFY(musicFiles().contains(QStringLiteral("Artist - Title gone.mp3")));
         QVERIFY(m_log->text().contains(QStringLiteral("文件保留")));
+    }
+
+    void thePlayingTrackAdoptsItsFile()
+    {
+        FakeBackendPlayer player(*m_world, m_clock.get());
+        QVERIFY(player.start());
+        player.queueSongs(2, 0);
+        Song s0 = *m_world->library->loadSongById("s0");
+        s0.localInfo = LocalSongInfo("s0");
+        s0.localInfo->cachedFilePath = QStringLiteral("/music/s0.mp3");
+        const int plays = player.backend->plays;
+        adoptDownloadedFile(*player.controller, s0);
+        QCOMPARE(player.controller->currentTrack()->cachedFilePath, std::optional<QString>("/music/s0.mp3"));
+        QCOMPARE(player.backend->plays, plays); // not restarted
+        QVERIFY(!player.controller->queue()->items[1].cachedFilePath);
     }
 
     void autoDownloadFavourites()

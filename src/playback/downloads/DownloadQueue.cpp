@@ -6,6 +6,7 @@
 #include "core/db/LocalLibraryQueries.h"
 #include "core/library/LibraryEvents.h"
 #include "core/settings/SettingsStore.h"
+#include "playback/PlayerController.h"
 #include "playback/controls/ServerNotices.h"
 #include "playback/downloads/DownloadFileNames.h"
 #include "server/ServerApi.h"
@@ -60,6 +61,16 @@ QString withoutCredentials(const QString &url)
     parsed.setQuery(kept.query(QUrl::FullyEncoded), QUrl::StrictMode);
     parsed.setPassword(QString());
     return parsed.toString(QUrl::FullyEncoded);
+}
+
+void adoptDownloadedFile(PlayerController &player, const Song &song)
+{
+    PlayQueue *queue = player.queue();
+    if (!queue || !song.localInfo)
+        return;
+    for (PlayableTrack &track : queue->items)
+        if (track.id == song.id)
+            track.cachedFilePath = song.localInfo->cachedFilePath;
 }
 
 DownloadQueue::DownloadQueue(Services services, QObject *parent)
@@ -124,8 +135,8 @@ QCoro::Task<int> DownloadQueue::enqueueDownloads(QList<Song> songs, AudioQuality
     const qint64 now = m_services.clock.nowMs();
     QList<DownloadTask> tasks;
     for (const Song &song : std::as_const(songs)) {
-        if (song.localInfo && song.localInfo->cachedFilePath && !song.localInfo->cachedFilePath->isEmpty()
-            && QFileInfo(music.filePath(*song.localInfo->cachedFilePath)).isFile())
+        if (song.localInfo && song.localInfo->cachedFilePath && !song.localInfo->cachedFilePath->isEmpty() &&
+            QFileInfo(music.filePath(*song.localInfo->cachedFilePath)).isFile())
             continue; // already here
         DownloadTask task;
         task.id = song.id;
@@ -242,8 +253,8 @@ QCoro::Task<> DownloadQueue::finishDownloadedTask(DownloadTask task, QString fin
         if (!song->localInfo)
             song->localInfo = LocalSongInfo(song->id);
         song->localInfo->cachedFilePath = finalPath;
-        const bool hasLyric = (song->lyric && !song->lyric->trimmed().isEmpty())
-                              || (song->localInfo->savedLyrics && !song->localInfo->savedLyrics->trimmed().isEmpty());
+        const bool hasLyric = (song->lyric && !song->lyric->trimmed().isEmpty()) ||
+                              (song->localInfo->savedLyrics && !song->localInfo->savedLyrics->trimmed().isEmpty());
         if (!hasLyric && m_services.fetchSongLyrics) {
             const Song asked = *song;
             const QStringList lyrics = co_await m_services.fetchSongLyrics(asked);

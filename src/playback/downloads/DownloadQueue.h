@@ -102,6 +102,12 @@ private:
     quint64 m_generation = 0;
 };
 
+class PlayerController;
+
+// The queue's tracks of a song that just got its file use it from now on; the
+// song that plays is not reloaded.
+void adoptDownloadedFile(PlayerController &player, const Song &song);
+
 // A URL as stored in a task row: without its login (u, t, s, _sid, token, api_key...).
 QString withoutCredentials(const QString &url);
 

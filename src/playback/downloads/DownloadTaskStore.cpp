@@ -36,8 +36,8 @@ int DownloadTaskStore::insertDownloadTasks(const QList<DownloadTask> &tasks)
     if (!m_db.isOpen() || tasks.isEmpty())
         return 0;
     Transaction batch(m_db);
-    Statement st = m_db.prepare(QStringLiteral("INSERT OR IGNORE INTO download_task (") + kColumns
-                                + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    Statement st = m_db.prepare(QStringLiteral("INSERT OR IGNORE INTO download_task (") + kColumns +
+                                QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     int added = 0;
     for (const DownloadTask &task : tasks) {
         st.reset();
@@ -59,9 +59,9 @@ int DownloadTaskStore::insertDownloadTasks(const QList<DownloadTask> &tasks)
 std::optional<DownloadTask> DownloadTaskStore::nextPendingDownloadTask() const
 {
     const QList<DownloadTask> rows =
-        read(QStringLiteral("SELECT ") + kColumns
-                 + QStringLiteral(" FROM download_task WHERE download_status in (?, ?) "
-                                  "ORDER BY download_status, create_time LIMIT 1"),
+        read(QStringLiteral("SELECT ") + kColumns +
+                 QStringLiteral(" FROM download_task WHERE download_status in (?, ?) "
+                                "ORDER BY download_status, create_time LIMIT 1"),
              {statusIndex(DownloadStatus::pending), statusIndex(DownloadStatus::downloading)});
     if (rows.isEmpty())
         return std::nullopt;
@@ -70,8 +70,8 @@ std::optional<DownloadTask> DownloadTaskStore::nextPendingDownloadTask() const
 
 QList<DownloadTask> DownloadTaskStore::loadDownloadTasks() const
 {
-    return read(QStringLiteral("SELECT ") + kColumns
-                    + QStringLiteral(" FROM download_task ORDER BY download_status, create_time"),
+    return read(QStringLiteral("SELECT ") + kColumns +
+                    QStringLiteral(" FROM download_task ORDER BY download_status, create_time"),
                 {});
 }
 
