@@ -4,6 +4,7 @@ target_link_libraries(lumora_shots PRIVATE lumora_pages lumora_app)
 
 lumora_add_test(onboarding AREA pages)
 lumora_add_test(home AREA pages)
+lumora_add_test(downloads AREA pages)
 
 # Renders screenshots of the song list pages (run by hand).
 add_executable(lumora_songlist_shots lumora_songlist_shots.cpp)
