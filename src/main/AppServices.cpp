@@ -31,6 +31,7 @@
 #include "pages/albums/AlbumGridView.h"
 #include "pages/albums/AlbumsPage.h"
 #include "pages/songlist/Favourites.h"
+#include "pages/downloads/DownloadsPage.h"
 #include "pages/home/PagesRegistration.h"
 #include "pages/home/ServerStartupReactions.h"
 #include "pages/onboarding/LoginFlowService.h"
@@ -405,6 +406,9 @@ void AppServices::setupApp()
     PageRegistry pages;
     registerHomeAndOnboardingPages(pages, {*m_loginService, *m_reactions, {}});
     setupSongLists(pages);
+    pages.add(QStringLiteral("/downloads"), [this](const Location &, AppContext &context) -> QWidget * {
+        return new DownloadsPage(context, m_offline->queue());
+    });
     m_root = std::make_unique<AppRoot>(AppRoot::Services{
         m_bus, m_clock, *m_shellSettings, std::move(pages), [this] { m_connection->checkConnection(true); }});
     m_reactions->setWindow(&m_root->shell());
