@@ -71,8 +71,8 @@ int main(int argc, char **argv)
     }
 
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--origin"), QStringLiteral("--size"),
-                                                          QString::number(mb)});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--origin"), QStringLiteral("--size"), QString::number(mb)});
     if (!child.waitForReadyRead(10000)) {
         print("download_error", 1, "-");
         return 1;
@@ -89,7 +89,7 @@ int main(int argc, char **argv)
     Song song = makeSong(QStringLiteral("big"));
     world.addSongs({song});
 
-    DownloadQueue::Services s{clock, bus, http, world.settings.settings(), *world.library};
+    DownloadQueue::Services s(clock, bus, http, world.settings.settings(), *world.library);
     s.musicFolder = world.dir.paths().musicFolder;
     s.partialFolder = world.dir.filePath(QStringLiteral("partial"));
     s.currentApi = [&api] { return static_cast<ServerApi *>(&api); };

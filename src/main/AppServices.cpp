@@ -251,7 +251,7 @@ void AppServices::setupPlayback()
         .showToast = [this](const QString &text) { showToast(text, false); },
     });
 
-    DownloadQueue::Services downloads{m_clock, m_bus, m_sharedHttp, m_settings, m_queries};
+    DownloadQueue::Services downloads(m_clock, m_bus, m_sharedHttp, m_settings, m_queries);
     downloads.musicFolder = m_paths.musicFolder;
     downloads.partialFolder = QDir(m_paths.supportDir).filePath(QStringLiteral("downloading"));
     downloads.currentApi = [this]() -> ServerApi * { return &m_apis->serverApiFor(); };

@@ -68,7 +68,7 @@ private Q_SLOTS:
         m_clock = std::make_unique<FakeClock>();
         m_bus = std::make_unique<EventBus>();
         m_http = std::make_unique<HttpClient>();
-        DownloadQueue::Services s{*m_clock, *m_bus, *m_http, m_world->settings.settings(), *m_world->library};
+        DownloadQueue::Services s(*m_clock, *m_bus, *m_http, m_world->settings.settings(), *m_world->library);
         s.musicFolder = m_world->dir.paths().musicFolder;
         s.partialFolder = m_world->dir.filePath("partial");
         s.isOnline = [] { return false; };
@@ -173,7 +173,8 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(QList<AudioQuality>, chips);
         ScriptedPicker picker;
-        DownloadDialogState dialog({}, {m_world->settings.settings(), *m_queue, picker, ServerKind(kind)});
+        DownloadDialogState dialog(
+            {}, DownloadDialogState::Services(m_world->settings.settings(), *m_queue, picker, ServerKind(kind)));
         QCOMPARE(dialog.offeredQualities(), chips);
         // A stored quality the server kind does not offer selects no chip.
         m_world->settings.settings().transformSettings().lastDownloadAudioQuality = AudioQuality::higher;
@@ -193,7 +194,7 @@ private Q_SLOTS:
         ScriptedPicker picker;
         QStringList success;
         int closed = 0;
-        DownloadDialogState::Services s{m_world->settings.settings(), *m_queue, picker};
+        DownloadDialogState::Services s(m_world->settings.settings(), *m_queue, picker);
         s.close = [&] { ++closed; };
         s.showSuccess = [&](const QString &t) { success << t; };
         DownloadDialogState dialog({done, fresh, done}, s);
@@ -211,7 +212,7 @@ private Q_SLOTS:
     {
         ScriptedPicker picker;
         QStringList errors;
-        DownloadDialogState::Services s{m_world->settings.settings(), *m_queue, picker};
+        DownloadDialogState::Services s(m_world->settings.settings(), *m_queue, picker);
         s.musicFolder = m_world->dir.paths().musicFolder;
         s.showError = [&](const QString &t) { errors << t; };
         DownloadDialogState dialog({}, s);

@@ -89,7 +89,7 @@ class DownloadsTest : public QObject {
         m_api = std::make_unique<DownloadFakeApi>();
         m_api->serverKind = kind;
         m_api->origin = m_origin->baseUrl();
-        DownloadQueue::Services s{*m_clock, *m_bus, *m_http, m_world->settings.settings(), *m_world->library};
+        DownloadQueue::Services s(*m_clock, *m_bus, *m_http, m_world->settings.settings(), *m_world->library);
         s.musicFolder = musicFolder();
         s.partialFolder = partialFolder();
         s.currentApi = [this] { return static_cast<ServerApi *>(m_api.get()); };

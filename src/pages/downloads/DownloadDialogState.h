@@ -30,10 +30,14 @@ class DownloadDialogState : public QObject {
     Q_OBJECT
 public:
     struct Services {
+        Services(SettingsStore &s, DownloadQueue &q, FolderPicker &p, ServerKind kind = ServerKind::subsonic)
+            : settings(s), queue(q), picker(p), serverKind(kind)
+        {
+        }
         SettingsStore &settings;
         DownloadQueue &queue;
         FolderPicker &picker;
-        ServerKind serverKind = ServerKind::subsonic;
+        ServerKind serverKind;
         QString musicFolder;
         std::function<void()> close;
         std::function<void()> showLoading;

@@ -364,28 +364,29 @@ QCoro::Task<bool> DownloadQueue::downloadTaskFile(HttpCancellation *handleRaw, Q
     sincePost.start();
     task->downloadedBytes = 0;
     auto *streamPtr = stream.get();
-    QObject::connect(streamPtr, &HttpStream::opened, streamPtr, [=] {
+    QObject::connect(streamPtr, &HttpStream::opened, streamPtr, [this, streamPtr, task] {
         if (streamPtr->failure())
             return;
         const std::optional<qint64> length = streamPtr->contentLength();
         task->totalBytes = length ? *length : -1;
         postTask(*task);
     });
-    QObject::connect(streamPtr, &HttpStream::readyRead, streamPtr, [=, &writeError, &sincePost] {
-        const QByteArray chunk = streamPtr->readAll();
-        if (chunk.isEmpty() || !writeError.isEmpty())
-            return;
-        if (file->write(chunk) != chunk.size()) {
-            writeError = file->errorString();
-            streamPtr->abort();
-            return;
-        }
-        task->downloadedBytes += chunk.size();
-        if (sincePost.elapsed() >= progressIntervalMs) {
-            sincePost.restart();
-            postTask(*task);
-        }
-    });
+    QObject::connect(streamPtr, &HttpStream::readyRead, streamPtr,
+                     [this, streamPtr, task, file, &writeError, &sincePost] {
+                         const QByteArray chunk = streamPtr->readAll();
+                         if (chunk.isEmpty() || !writeError.isEmpty())
+                             return;
+                         if (file->write(chunk) != chunk.size()) {
+                             writeError = file->errorString();
+                             streamPtr->abort();
+                             return;
+                         }
+                         task->downloadedBytes += chunk.size();
+                         if (sincePost.elapsed() >= progressIntervalMs) {
+                             sincePost.restart();
+                             postTask(*task);
+                         }
+                     });
     if (!stream->isFinished())
         co_await qCoro(streamPtr, &HttpStream::finished);
     if (!self)

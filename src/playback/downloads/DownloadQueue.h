@@ -36,6 +36,10 @@ public:
     static constexpr int probeAttempts = 30;
 
     struct Services {
+        Services(Clock &c, EventBus &b, HttpClient &h, SettingsStore &s, LocalLibraryQueries &l)
+            : clock(c), bus(b), http(h), settings(s), library(l)
+        {
+        }
         Clock &clock;
         EventBus &bus;
         // The app's shared client: every download and probe goes through it.
