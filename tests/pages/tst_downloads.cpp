@@ -1,9 +1,12 @@
 // The downloads page and the download dialog without their widgets, over a
 // real store in a temporary folder (offline, so no worker runs).
-#include "../playback/PlaybackFixture.h"
+#include "../playback/DownloadRig.h"
+#include "PagesFixture.h"
+#include "app/PageHeader.h"
 #include "core/EventBus.h"
 #include "core/Texts.h"
 #include "pages/downloads/DownloadDialogState.h"
+#include "pages/downloads/DownloadsPage.h"
 #include "pages/downloads/DownloadsPageState.h"
 #include "playback/downloads/DownloadQueue.h"
 #include "server/http/HttpClient.h"
@@ -13,6 +16,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 using namespace lumora;
@@ -51,11 +56,9 @@ template <typename T> void run(QCoro::Task<T> &&t)
 class DownloadsPagesTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<LogCapture> m_log;
-    std::unique_ptr<PlaybackWorld> m_world;
-    std::unique_ptr<FakeClock> m_clock;
-    std::unique_ptr<EventBus> m_bus;
-    std::unique_ptr<HttpClient> m_http;
+    std::unique_ptr<DownloadRig> m_rig;
+    PlaybackWorld *m_world = nullptr;
+    EventBus *m_bus = nullptr;
     std::unique_ptr<DownloadQueue> m_queue;
     QStringList m_toasts;
 
@@ -63,14 +66,10 @@ private Q_SLOTS:
     void init()
     {
         setAppLocale(AppLocale::Zh);
-        m_log = std::make_unique<LogCapture>();
-        m_world = std::make_unique<PlaybackWorld>();
-        m_clock = std::make_unique<FakeClock>();
-        m_bus = std::make_unique<EventBus>();
-        m_http = std::make_unique<HttpClient>();
-        DownloadQueue::Services s(*m_clock, *m_bus, *m_http, m_world->settings.settings(), *m_world->library);
-        s.musicFolder = m_world->dir.paths().musicFolder;
-        s.partialFolder = m_world->dir.filePath("partial");
+        m_rig = std::make_unique<DownloadRig>();
+        m_world = &m_rig->world;
+        m_bus = &m_rig->bus;
+        DownloadQueue::Services s = m_rig->services();
         s.isOnline = [] { return false; };
         m_queue = std::make_unique<DownloadQueue>(std::move(s));
         m_toasts.clear();
@@ -78,11 +77,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_queue.reset();
-        m_http.reset();
-        m_bus.reset();
-        m_clock.reset();
-        m_world.reset();
-        m_log.reset();
+        m_rig.reset();
     }
 
     void rowTexts_data()
@@ -141,6 +136,32 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return page.tasks().size() == 1; }, 2000));
         run(page.clearAllDownloads());
         QVERIFY(QTest::qWaitFor([&] { return page.tasks().isEmpty(); }, 2000));
+    }
+
+    void pageShowsTheRows()
+    {
+        m_queue->store().insertDownloadTasks(
+            {task("Song A", DownloadStatus::pending, 1), task("Song B", DownloadStatus::failed, 2)});
+        PagesFixture f;
+        f.make();
+        DownloadsPage page(f.context(), *m_queue);
+        page.resize(720, 480);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QStringList texts;
+        for (const QLabel *label : page.findChildren<QLabel *>())
+            texts << label->text();
+        QVERIFY(texts.contains(QStringLiteral("正在下载(1)")));
+        QVERIFY(texts.contains(QStringLiteral("待下载")));
+        QVERIFY(texts.contains(QStringLiteral("失败")));
+        QStringList buttons;
+        for (const QPushButton *b : page.findChildren<QPushButton *>())
+            buttons << b->text();
+        QVERIFY(buttons.contains(QStringLiteral("全部暂停")));
+        QVERIFY(buttons.contains(QStringLiteral("全部取消")));
+        // A picture of the page for whoever asks for one.
+        if (const QByteArray dir = qgetenv("LUMORA_SHOTS_DIR"); !dir.isEmpty())
+            page.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("downloads.png")));
     }
 
     void backgroundRows()
@@ -239,5 +260,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(DownloadsPagesTest)
+QTEST_MAIN(DownloadsPagesTest)
 #include "tst_downloads.moc"

@@ -1,6 +1,6 @@
 // The download queue over a real store in a temporary folder, against
 // loopback origins that answer as Subsonic and Jellyfin stream endpoints do.
-#include "PlaybackFixture.h"
+#include "DownloadRig.h"
 #include "core/EventBus.h"
 #include "core/Texts.h"
 #include "core/library/LibraryEvents.h"
@@ -62,14 +62,13 @@ public:
 class DownloadsTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<LogCapture> m_log;
-    std::unique_ptr<PlaybackWorld> m_world;
-    std::unique_ptr<FakeClock> m_clock;
-    std::unique_ptr<EventBus> m_bus;
+    std::unique_ptr<DownloadRig> m_rig;
+    LogCapture *m_log = nullptr;
+    PlaybackWorld *m_world = nullptr;
+    FakeClock *m_clock = nullptr;
+    EventBus *m_bus = nullptr;
     std::unique_ptr<FakeHttpServer> m_origin;
     std::unique_ptr<DownloadFakeApi> m_api;
-    std::unique_ptr<QNetworkAccessManager> m_nam;
-    std::unique_ptr<HttpClient> m_http;
     std::unique_ptr<DownloadQueue> m_queue;
     // What the origin serves per song id.
     QHash<QString, QByteArray> m_files;
@@ -80,8 +79,8 @@ class DownloadsTest : public QObject {
     bool m_online = true;
     NetworkKind m_network = NetworkKind::wifi;
 
-    QString musicFolder() const { return m_world->dir.paths().musicFolder; }
-    QString partialFolder() const { return m_world->dir.filePath(QStringLiteral("partial")); }
+    QString musicFolder() const { return m_rig->musicFolder(); }
+    QString partialFolder() const { return m_rig->partialFolder(); }
 
     void makeQueue(ServerKind kind = ServerKind::subsonic)
     {
@@ -89,9 +88,7 @@ class DownloadsTest : public QObject {
         m_api = std::make_unique<DownloadFakeApi>();
         m_api->serverKind = kind;
         m_api->origin = m_origin->baseUrl();
-        DownloadQueue::Services s(*m_clock, *m_bus, *m_http, m_world->settings.settings(), *m_world->library);
-        s.musicFolder = musicFolder();
-        s.partialFolder = partialFolder();
+        DownloadQueue::Services s = m_rig->services();
         s.currentApi = [this] { return static_cast<ServerApi *>(m_api.get()); };
         s.isOnline = [this] { return m_online; };
         s.networkKind = [this] { return m_network; };
@@ -155,14 +152,13 @@ private Q_SLOTS:
     void init()
     {
         setAppLocale(AppLocale::Zh);
-        m_log = std::make_unique<LogCapture>();
-        m_world = std::make_unique<PlaybackWorld>();
-        m_clock = std::make_unique<FakeClock>();
-        m_bus = std::make_unique<EventBus>();
+        m_rig = std::make_unique<DownloadRig>();
+        m_log = &m_rig->log;
+        m_world = &m_rig->world;
+        m_clock = &m_rig->clock;
+        m_bus = &m_rig->bus;
         m_origin = std::make_unique<FakeHttpServer>();
         QVERIFY(m_origin->listen());
-        m_nam = std::make_unique<QNetworkAccessManager>();
-        m_http = std::make_unique<HttpClient>(m_nam.get());
         m_files.clear();
         m_progress.clear();
         m_states.clear();
@@ -177,14 +173,9 @@ private Q_SLOTS:
     void cleanup()
     {
         m_queue.reset();
-        m_http.reset();
-        m_nam.reset();
         m_origin.reset();
         m_api.reset();
-        m_bus.reset();
-        m_clock.reset();
-        m_world.reset();
-        m_log.reset();
+        m_rig.reset();
     }
 
     void storeOperations()
@@ -574,7 +565,7 @@ private Q_SLOTS:
 
     void thePlayingTrackAdoptsItsFile()
     {
-        FakeBackendPlayer player(*m_world, m_clock.get());
+        FakeBackendPlayer player(*m_world, m_clock);
         QVERIFY(player.start());
         player.queueSongs(2, 0);
         Song s0 = *m_world->library->loadSongById("s0");
