@@ -95,8 +95,11 @@ int main(int argc, char **argv)
     s.currentApi = [&api] { return static_cast<ServerApi *>(&api); };
     DownloadQueue queue(s);
 
-    int posts = 0;
-    bus.subscribe<DownloadTask>(nullptr, [&posts](const DownloadTask &) { ++posts; });
+    // When each post came (ms since the start), for the busiest second.
+    QList<qint64> posts;
+    QElapsedTimer clockOfPosts;
+    clockOfPosts.start();
+    bus.subscribe<DownloadTask>(nullptr, [&](const DownloadTask &) { posts << clockOfPosts.elapsed(); });
     const qint64 before = rssKb();
     qint64 peak = before;
     QTimer sampler;
@@ -122,7 +125,14 @@ int main(int argc, char **argv)
     print("download_complete", complete ? 1 : 0, "-");
     print("download_speed", double(size) / double(1 << 20) / seconds, "MB/s");
     print("download_memory_growth", double(peak - before) / 1024.0, "MB");
-    print("download_progress_posts", double(posts) / seconds, "per_s");
+    qsizetype busiest = 0;
+    for (qsizetype i = 0, j = 0; i < posts.size(); ++i) {
+        while (posts[i] - posts[j] >= 1000)
+            ++j;
+        busiest = std::max(busiest, i - j + 1);
+    }
+    print("download_progress_posts_busiest_second", double(busiest), "posts");
+    print("download_progress_posts", double(posts.size()) / seconds, "per_s");
     child.kill();
     child.waitForFinished();
     return complete ? 0 : 1;

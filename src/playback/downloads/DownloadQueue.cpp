@@ -30,8 +30,9 @@ namespace lumora {
 namespace {
 using namespace std::chrono_literals;
 
-// At most ten progress posts a second.
-constexpr qint64 progressIntervalMs = 100;
+// Progress posts at most eight times a second, so that with the status
+// changes around them no second carries more than ten.
+constexpr qint64 progressIntervalMs = 125;
 
 QString logText(const QString &text)
 {
@@ -358,6 +359,8 @@ QCoro::Task<bool> DownloadQueue::downloadTaskFile(HttpCancellation *handleRaw, Q
     get.cancellation = handle.data();
     get.receiveTimeout = std::chrono::milliseconds(60000);
     std::unique_ptr<HttpStream> stream(m_services.http.openStream(get));
+    // The server is read no faster than the file is written: memory stays flat.
+    stream->setReadBufferSize(qint64(1) << 20);
 
     QString writeError;
     QElapsedTimer sincePost;
@@ -367,9 +370,9 @@ QCoro::Task<bool> DownloadQueue::downloadTaskFile(HttpCancellation *handleRaw, Q
     QObject::connect(streamPtr, &HttpStream::opened, streamPtr, [this, streamPtr, task] {
         if (streamPtr->failure())
             return;
+        // Told with the first bytes' post.
         const std::optional<qint64> length = streamPtr->contentLength();
         task->totalBytes = length ? *length : -1;
-        postTask(*task);
     });
     QObject::connect(streamPtr, &HttpStream::readyRead, streamPtr,
                      [this, streamPtr, task, file, &writeError, &sincePost] {
@@ -421,7 +424,7 @@ QCoro::Task<bool> DownloadQueue::downloadTaskFile(HttpCancellation *handleRaw, Q
     }
     if (task->totalBytes <= 0)
         task->totalBytes = stream->contentLength() ? *stream->contentLength() : -1;
-    postTask(*task);
+    // The completed task's post follows at once and carries the final counts.
     co_return true;
 }
 
