@@ -107,7 +107,8 @@ private Q_SLOTS:
         DownloadTask progress = task("a", DownloadStatus(status), 1);
         progress.downloadedBytes = done;
         progress.totalBytes = total;
-        m_bus->fire(progress);
+        m_bus->post(progress);
+        QVERIFY(QTest::qWaitFor([&] { return page.progressTask().has_value(); }, 2000));
         QCOMPARE(page.rowStatusText(page.tasks().at(0)), text);
         QCOMPARE(page.rowStatusText(page.tasks().at(1)), QStringLiteral("已暂停"));
         QCOMPARE(page.activeCount(), 1);

@@ -116,6 +116,7 @@ class DownloadsTest : public QObject {
         auto run = [&]() -> QCoro::Task<> { n = co_await m_queue->enqueueDownloads(songs, quality); };
         auto t = run();
         [&] { QVERIFY(QTest::qWaitFor([&] { return n.has_value(); }, 5000)); }();
+        deliverPosts();
         return n.value_or(-1);
     }
     void refresh()
@@ -124,15 +125,23 @@ class DownloadsTest : public QObject {
         Q_UNUSED(t);
     }
     // Waits until the worker stopped and no task waits (moving the fake clock on).
+    // Lets the bus hand out what was posted so far.
+    static void deliverPosts()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
     bool waitIdle(int ms = 20000)
     {
-        return QTest::qWaitFor(
+        const bool idle = QTest::qWaitFor(
             [&] {
                 if (m_clock->sleepers() > 0)
                     m_clock->advance(1s);
                 return !m_queue->workerRunning();
             },
             ms);
+        deliverPosts();
+        return idle;
     }
     Song addSong(const QString &id, const QString &title, const QByteArray &data, const QString &suffix = "mp3")
     {

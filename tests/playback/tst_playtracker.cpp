@@ -237,7 +237,8 @@ private Q_SLOTS:
         EventBus bus;
         VolumeApplier applier(*m_player->controller, m_world->settings.settings(), bus);
         m_backend->volumes.clear();
-        bus.fire(VolumeChangedEvent{});
+        bus.post(VolumeChangedEvent{});
+        QVERIFY(QTest::qWaitFor([&] { return !m_backend->volumes.isEmpty(); }, 2000));
         QCOMPARE(m_backend->volumes.size(), 1);
         QVERIFY(qAbs(m_backend->volumes.first() - volume) < 1e-4);
         QCOMPARE(m_log->contains(QStringLiteral("设置音量为：")), enable && (albumGain != 0 || trackGain != 0));

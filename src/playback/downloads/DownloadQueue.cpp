@@ -113,8 +113,7 @@ QStringList DownloadQueue::unfinishedDownloadFiles() const
 
 void DownloadQueue::postTask(const DownloadTask &task)
 {
-    // The task itself, not a copy; listeners only read it.
-    m_services.bus.fire(task);
+    m_services.bus.post(task);
 }
 
 void DownloadQueue::postQueueState(int count)
@@ -126,7 +125,7 @@ void DownloadQueue::postQueueState(int count)
     e.started = m_running;
     e.count = count;
     e.route = QStringLiteral("/downloads");
-    m_services.bus.fire(e);
+    m_services.bus.post(e);
 }
 
 QCoro::Task<int> DownloadQueue::enqueueDownloads(QList<Song> songs, AudioQuality quality)
@@ -267,7 +266,7 @@ QCoro::Task<> DownloadQueue::finishDownloadedTask(DownloadTask task, QString fin
         if (m_services.downloadCover)
             m_services.downloadCover(*song);
         m_services.library.saveSong(*song);
-        m_services.bus.fire(LibraryDataChangedEvent{});
+        m_services.bus.post(LibraryDataChangedEvent{});
         const std::optional<QString> playing =
             m_services.currentQueueSongId ? m_services.currentQueueSongId() : std::nullopt;
         if (playing && *playing == task.id && m_services.currentSongDownloaded)
