@@ -2,6 +2,7 @@
 // from a loopback origin in a child process through the download queue, and
 // prints its speed, the memory growth while it runs and the progress posts
 // per second.
+#include "BenchOutput.h"
 #include "PlaybackFixture.h"
 #include "StreamingOrigin.h"
 #include "core/EventBus.h"
@@ -26,11 +27,7 @@ using namespace lumora::test;
 
 namespace {
 
-void print(const char *name, double value, const char *unit)
-{
-    std::printf("%s: %.2f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
+using bench::print;
 
 qint64 rssKb()
 {
