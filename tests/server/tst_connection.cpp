@@ -328,6 +328,18 @@ private Q_SLOTS:
         QCOMPARE(m_api->pings.size(), 3);
     }
 
+    // The re-check timer dies with the state: no wait is left behind at exit.
+    void checkTimerEndsWithTheState()
+    {
+        setServer(kMain);
+        m_api->onPing = pingAnswer(*m_clock, {kMain});
+        runCheck();
+        QVERIFY(m_state->hasCheckTimer());
+        m_state.reset();
+        QCOMPARE(m_clock->sleepers(), 0);
+        QCOMPARE(m_clock->pendingTimers(), 0);
+    }
+
     void lineComesBack()
     {
         setServer(kMain);

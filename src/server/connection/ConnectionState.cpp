@@ -52,30 +52,24 @@ void ConnectionState::applyServerAddress(const QString &address)
 
 void ConnectionState::cancelCheckTimer()
 {
-    ++m_timerGeneration;
+    m_checkTimer.reset();
     m_timerRunning = false;
 }
 
 void ConnectionState::startCheckTimer()
 {
-    // A new generation retires any timer still sleeping.
-    const quint64 generation = ++m_timerGeneration;
+    // A new timer replaces the old one. A timer handle, not a sleeping
+    // coroutine: nothing is left suspended when the state goes first.
     m_timerRunning = true;
-    runCheckTimer(generation);
+    m_checkTimer = m_services.clock->startTimer(recheckInterval, [this] { onCheckTimer(); });
 }
 
-QCoro::Task<> ConnectionState::runCheckTimer(quint64 generation)
+void ConnectionState::onCheckTimer()
 {
-    QPointer<ConnectionState> self(this);
-    Clock &clock = *m_services.clock;
-    for (;;) {
-        co_await clock.sleep(recheckInterval);
-        if (!self || generation != m_timerGeneration)
-            co_return;
-        // A tick that is skipped (a check running, or one less than 30 s
-        // ago) leaves the timer ticking; a check that runs replaces it.
-        checkConnection(false);
-    }
+    // A tick that is skipped (a check running, or one less than 30 s ago)
+    // leaves the timer ticking; a check that runs replaces it.
+    m_checkTimer = m_services.clock->startTimer(recheckInterval, [this] { onCheckTimer(); });
+    checkConnection(false);
 }
 
 void ConnectionState::onAppResumed()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Clock.h"
 #include "core/Enums.h"
 
 #include <QCoroTask>
@@ -8,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace lumora {
@@ -105,7 +107,7 @@ private:
     void setUsesBackupLine(bool backup);
     void postConnecting(bool busy);
     void startCheckTimer();
-    QCoro::Task<> runCheckTimer(quint64 generation);
+    void onCheckTimer();
 
     Services m_services;
     bool m_offline = false;
@@ -115,7 +117,7 @@ private:
     std::optional<LoginNeed> m_loginNeed;
     // Each started timer gets a new generation; a tick of an older one does
     // nothing, so at most one re-check timer is ever live.
-    quint64 m_timerGeneration = 0;
+    std::unique_ptr<ClockTimer> m_checkTimer;
     bool m_timerRunning = false;
     // Checks may interleave before they set `connecting`; only the newest goes on.
     quint64 m_checkGeneration = 0;
