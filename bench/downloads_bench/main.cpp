@@ -29,16 +29,6 @@ namespace {
 
 using bench::print;
 
-qint64 rssKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
 
 class BenchApi : public PlaybackFakeApi {
 public:
@@ -97,10 +87,10 @@ int main(int argc, char **argv)
     QElapsedTimer clockOfPosts;
     clockOfPosts.start();
     bus.subscribe<DownloadTask>(nullptr, [&](const DownloadTask &) { posts << clockOfPosts.elapsed(); });
-    const qint64 before = rssKb();
+    const qint64 before = bench::currentRssKb();
     qint64 peak = before;
     QTimer sampler;
-    QObject::connect(&sampler, &QTimer::timeout, [&] { peak = std::max(peak, rssKb()); });
+    QObject::connect(&sampler, &QTimer::timeout, [&] { peak = std::max(peak, bench::currentRssKb()); });
     sampler.start(50);
 
     QElapsedTimer timer;
@@ -115,7 +105,7 @@ int main(int argc, char **argv)
     QTimer::singleShot(600000, &app, &QCoreApplication::quit);
     app.exec();
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    peak = std::max(peak, rssKb());
+    peak = std::max(peak, bench::currentRssKb());
 
     const QString file = QDir(s.musicFolder).filePath(QStringLiteral("Artist - Title big.mp3"));
     const bool complete = QFileInfo(file).size() == size;

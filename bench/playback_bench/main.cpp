@@ -32,6 +32,8 @@
 #include <memory>
 #include <vector>
 
+#include "BenchOutput.h"
+
 using namespace lumora;
 using namespace lumora::test;
 
@@ -69,16 +71,6 @@ double median(QList<double> v)
     return v.isEmpty() ? 0 : v[v.size() / 2];
 }
 
-qint64 rssKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
 
 // The resident memory's peak above what it was when made, sampled every 5 ms
 // on the event loop (after a short settling turn).
@@ -89,13 +81,13 @@ struct PeakRss {
     PeakRss()
     {
         waitUntil([] { return false; }, 50);
-        before = peak = rssKb();
-        QObject::connect(&sampler, &QTimer::timeout, [this] { peak = std::max(peak, rssKb()); });
+        before = peak = bench::currentRssKb();
+        QObject::connect(&sampler, &QTimer::timeout, [this] { peak = std::max(peak, bench::currentRssKb()); });
         sampler.start(5);
     }
     double growthMb()
     {
-        peak = std::max(peak, rssKb());
+        peak = std::max(peak, bench::currentRssKb());
         return (peak - before) / 1024.0;
     }
 };
