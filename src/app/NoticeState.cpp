@@ -10,6 +10,8 @@ namespace lumora {
 
 NoticeState::NoticeState(Clock &clock, QObject *parent) : QObject(parent), m_clock(clock) {}
 
+NoticeState::~NoticeState() = default;
+
 void NoticeState::showSuccess(const QString &text) { set(Kind::success, text, true); }
 void NoticeState::showError(const QString &text) { set(Kind::error, text, true); }
 void NoticeState::showInfo(const QString &text) { set(Kind::info, text, true); }
@@ -32,18 +34,10 @@ void NoticeState::set(Kind kind, const QString &text, bool timed)
 {
     m_kind = kind;
     m_text = text;
-    const quint64 generation = ++m_generation;
+    m_hideTimer.reset();
     Q_EMIT changed();
     if (timed)
-        hideLater(generation);
-}
-
-void NoticeState::hideLater(quint64 generation)
-{
-    m_clock.callAfter(std::chrono::milliseconds(kToastMs), this, [this, generation] {
-        if (generation == m_generation)
-            dismiss();
-    });
+        m_hideTimer = m_clock.startTimer(std::chrono::milliseconds(kToastMs), [this] { dismiss(); });
 }
 
 } // namespace lumora

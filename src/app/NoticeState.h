@@ -4,9 +4,12 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 namespace lumora {
 
 class Clock;
+class ClockTimer;
 
 // The short user notices: success, error and info toasts (2 seconds), the
 // loading overlay and the progress overlay. One shows at a time; a new one
@@ -16,6 +19,7 @@ class NoticeState : public QObject {
 public:
     enum class Kind { none, success, error, info, loading, progress };
     explicit NoticeState(Clock &clock, QObject *parent = nullptr);
+    ~NoticeState() override;
 
     static constexpr int kToastMs = 2000;
 
@@ -36,13 +40,13 @@ Q_SIGNALS:
 
 private:
     void set(Kind kind, const QString &text, bool timed);
-    void hideLater(quint64 generation);
 
     Clock &m_clock;
     Kind m_kind = Kind::none;
     QString m_text;
     double m_fraction = 0;
-    quint64 m_generation = 0;
+    // The toast's hide; a handle, so it ends with the notices.
+    std::unique_ptr<ClockTimer> m_hideTimer;
 };
 
 } // namespace lumora

@@ -5,11 +5,6 @@
 
 namespace lumora {
 
-void Clock::callAfter(std::chrono::milliseconds duration, QObject *context, std::function<void()> fn)
-{
-    QTimer::singleShot(duration, context, std::move(fn));
-}
-
 namespace {
 class EventLoopTimer final : public ClockTimer {
 public:

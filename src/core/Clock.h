@@ -6,7 +6,6 @@
 #include <chrono>
 #include <functional>
 
-class QObject;
 #include <memory>
 
 namespace lumora {
@@ -26,10 +25,6 @@ public:
     qint64 nowMs() const { return now().toMSecsSinceEpoch(); }
     // Completes after `duration` of this clock's time.
     virtual QCoro::Task<> sleep(std::chrono::milliseconds duration) = 0;
-    // Calls `fn` after `duration` of this clock's time unless `context` is
-    // gone by then. Unlike a sleeping coroutine, nothing is left behind when
-    // the context dies first (a toast's timer at exit).
-    virtual void callAfter(std::chrono::milliseconds duration, QObject *context, std::function<void()> fn);
     // Calls `action` once, `duration` of this clock's time from now, unless
     // the handle is gone by then. For waits that their owner may outlive
     // (a sleep that never ends is a coroutine that is never freed).

@@ -22,22 +22,6 @@ QCoro::Task<> FakeClock::sleep(std::chrono::milliseconds duration)
     m_deadlines.removeOne(deadline);
 }
 
-void FakeClock::callAfter(std::chrono::milliseconds duration, QObject *context, std::function<void()> fn)
-{
-    const qint64 deadline = m_now.toMSecsSinceEpoch() + duration.count();
-    m_deadlines.append(deadline);
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(this, &FakeClock::ticked, context, [this, deadline, fn = std::move(fn), connection] {
-        if (m_now.toMSecsSinceEpoch() < deadline)
-            return;
-        disconnect(*connection);
-        m_deadlines.removeOne(deadline);
-        fn();
-    });
-    // A context gone first leaves its deadline behind: advance() only steps
-    // through it.
-}
-
 namespace {
 class FakeClockTimer final : public ClockTimer {
 public:

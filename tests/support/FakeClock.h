@@ -17,7 +17,6 @@ public:
 
     QDateTime now() const override { return m_now; }
     QCoro::Task<> sleep(std::chrono::milliseconds duration) override;
-    void callAfter(std::chrono::milliseconds duration, QObject *context, std::function<void()> fn) override;
     std::unique_ptr<ClockTimer> startTimer(std::chrono::milliseconds duration, std::function<void()> action) override;
     int pendingTimers() const { return int(m_timers.size()); }
 
