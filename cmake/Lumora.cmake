@@ -1,5 +1,7 @@
-# lumora_add_area(NAME DEPS ...): one static library per area, built from every
+# lumora_add_area(NAME DEPS ...): one library per area, built from every
 # source below src/NAME. What an area may use is exactly what it links.
+# Static in the app; shared in the sanitizer build, where static areas made
+# every test executable carry its own instrumented copy (about 180 MB each).
 function(lumora_add_area name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -11,7 +13,11 @@ function(lumora_add_area name)
         file(WRITE ${stub} "// area ${name} has no sources yet\n")
         set(sources ${stub})
     endif()
-    add_library(lumora_${name} STATIC ${sources})
+    if(LUMORA_SANITIZE)
+        add_library(lumora_${name} SHARED ${sources})
+    else()
+        add_library(lumora_${name} STATIC ${sources})
+    endif()
     target_include_directories(lumora_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(lumora_${name} PUBLIC ${ARG_DEPS})
 endfunction()
