@@ -157,6 +157,10 @@ void AppPlayerViewsHost::pushRoute(const QString &path, const QMap<QString, QStr
 
 void AppPlayerViewsHost::openCurrentSongArtistPage()
 {
+    if (m_openArtistPage) {
+        m_openArtistPage();
+        return;
+    }
     const auto track = m_services.player.currentTrack();
     if (!track) {
         logWarning(QStringLiteral("当前歌曲不存在，禁止跳转歌手页面"));

@@ -43,6 +43,9 @@ public:
     void setNowPlayingOpen(bool open) override;
     void pushRoute(const QString &path, const QMap<QString, QString> &query = {}) override;
     void openCurrentSongArtistPage() override;
+    // The artist pages' opener (a lookup with the cover's colours); without
+    // one the page opens by the song's artist id alone.
+    void setArtistPageOpener(std::function<void()> open) { m_openArtistPage = std::move(open); }
     void openQueueSourceList() override;
     QCoro::Task<bool> toggleFavourite(bool starred, QStringList songIds) override;
     bool favouritesAvailable() const override;
@@ -55,6 +58,7 @@ private:
     Services m_services;
     QImage m_defaultBackground;
     std::unique_ptr<SleepTimerView> m_timerView;
+    std::function<void()> m_openArtistPage;
 };
 
 } // namespace lumora

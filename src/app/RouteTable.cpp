@@ -55,7 +55,8 @@ bool isBelowRoot(const QString &path)
 
 QString pageKeyFor(const QString &path, const QString &locationText)
 {
-    return path == QLatin1String("/songs") ? locationText : path;
+    // Each artist is a page of its own too: a similar artist opens over the first.
+    return path == QLatin1String("/songs") || path == QLatin1String("/artist_info") ? locationText : path;
 }
 
 } // namespace lumora

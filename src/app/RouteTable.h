@@ -20,8 +20,8 @@ const QList<RouteEntry> &routeTable();
 std::optional<RouteEntry> findRoute(const QString &path);
 bool isBelowRoot(const QString &path);
 
-// The page key: the whole location text for "/songs" (each different query is
-// a new page), else the path.
+// The page key: the whole location text for "/songs" and "/artist_info"
+// (each different query is a new page), else the path.
 QString pageKeyFor(const QString &path, const QString &locationText);
 
 } // namespace lumora

@@ -35,7 +35,7 @@ QCoro::Task<> DescriptionTranslation::toggleDescriptionTranslation()
     std::shared_ptr<LyricTranslator> translator = m_deps.makeTranslator ? m_deps.makeTranslator() : nullptr;
     if (!translator) {
         if (m_deps.toaster)
-            m_deps.toaster->showInfo(translationNotConfiguredText());
+            m_deps.toaster->showError(translationNotConfiguredText());
         co_return;
     }
     if (m_translated) {

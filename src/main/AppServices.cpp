@@ -30,6 +30,10 @@
 #include "main/MediaControlsWiring.h"
 #include "pages/albums/AlbumGridView.h"
 #include "pages/albums/AlbumsPage.h"
+#include "pages/artists/ArtistNavigation.h"
+#include "pages/artists/ArtistPagesRegistration.h"
+#include "lyrics/LyricTranslator.h"
+#include "app/AppPlayerViewsHost.h"
 #include "pages/songlist/Favourites.h"
 #include "pages/downloads/DownloadsPage.h"
 #include "pages/home/PagesRegistration.h"
@@ -472,11 +476,21 @@ void AppServices::setupSongLists(PageRegistry &pages)
     songs.fetchCoverArt = [this](CoverArtRequest request, bool refresh) {
         return m_covers->fetchCoverArt(std::move(request), refresh);
     };
-    registerSongListPages(pages, std::move(songs));
+    songs.openArtist = [this](const Song &song) {
+        // The song menus look the artist up by id on every server kind.
+        const QString key = song.albumArtistId.value_or(QString()).isEmpty() ? song.artistId : *song.albumArtistId;
+        openArtistInfoPage(artistNavigation(), key, song.artist);
+    };
+    registerSongListPages(pages, songs);
     m_albumCovers = std::make_unique<AlbumCoverLoader>([this](CoverArtRequest request, bool refresh) {
         return m_covers->fetchCoverArt(std::move(request), refresh);
     });
-    registerAlbumPages(pages, AlbumPagesServices{m_queries, m_settings, m_albumCovers.get(), {}});
+    const AlbumPagesServices albums{m_queries, m_settings, m_albumCovers.get(), {}};
+    registerAlbumPages(pages, albums);
+    ArtistPagesServices artists{songs, albums, {}, {}};
+    artists.makeTranslator = [this] { return createLyricTranslator(m_settings.customApiSettings(), m_sharedHttp); };
+    artists.targetLanguage = [this] { return m_settings.customApiSettings().targetLanguage; };
+    registerArtistPages(pages, std::move(artists));
 }
 
 void AppServices::setupPlayerViews()
@@ -485,6 +499,18 @@ void AppServices::setupPlayerViews()
         m_root->context(), m_root->shell(), *m_player, m_lyricPort.get(), m_settings, m_queries, *m_playActions,
         [this]() -> ServerApi * { return &m_apis->serverApiFor(); }, [this] { return m_connection->isOffline(); },
         [this] { return m_player->isOnlineAvailable(); }, &m_media->sleepTimer()});
+    m_playerViews->host().setArtistPageOpener([this] { openCurrentSongArtistPage(artistNavigation()); });
+}
+
+ArtistNavigation AppServices::artistNavigation()
+{
+    return ArtistNavigation{
+        m_root->context(), m_queries, [this] { return m_settings.serverConfig().apiType; },
+        [this](CoverArtRequest request, bool refresh) { return m_covers->fetchCoverArt(std::move(request), refresh); },
+        [this]() -> std::optional<QString> {
+            const auto track = m_player->currentTrack();
+            return track ? std::optional<QString>(track->id) : std::nullopt;
+        }};
 }
 
 } // namespace lumora

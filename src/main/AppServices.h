@@ -47,6 +47,7 @@ class ServerStartupReactions;
 class SettingsStoreShellSettings;
 class StartupSequence;
 class StorageManager;
+struct ArtistNavigation;
 struct NoticeToaster;
 
 // The composition root: every app-wide service, built once in dependency
@@ -87,6 +88,7 @@ private:
     QCoro::Task<> toggleCurrentSongFavourite();
     void setupSongLists(PageRegistry &pages);
     void setupPlayerViews();
+    ArtistNavigation artistNavigation();
 
     void showToast(const QString &text, bool error);
     NetworkKind currentNetworkKind() const;

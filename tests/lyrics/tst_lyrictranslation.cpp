@@ -196,7 +196,7 @@ private Q_SLOTS:
         DescriptionTranslation d(QStringLiteral("Bio"), {[] { return std::shared_ptr<LyricTranslator>(); },
                                                          [] { return TargetLanguage::zhCn; }, &toaster});
         QCoro::waitFor(d.toggleDescriptionTranslation());
-        QCOMPARE(toaster.infos, QStringList{QStringLiteral("Please configure the translation service to use")});
+        QCOMPARE(toaster.errors, QStringList{QStringLiteral("Please configure the translation service to use")});
         QVERIFY(!d.isTranslating());
     }
 };

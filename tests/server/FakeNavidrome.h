@@ -13,7 +13,8 @@
 // unknown one is ignored (and noted in `ignoredSorts`); an artist list with
 // "role" holds only artists credited in that role; a PUT of a playlist writes
 // every key of the body, a null as the empty value; Subsonic songs carry
-// "userRating" and similar artists no "albumCount".
+// "userRating" and similar artists no "albumCount"; getArtistInfo of an id
+// that names no artist is error 70, as the server answers it.
 
 #include "support/FakeHttpServer.h"
 
@@ -59,6 +60,8 @@ public:
     QSet<QString> starred;
     QStringList scrobbled;
     int nextPlaylist = 1;
+    // getArtistInfo's biography by artist id; "A <b>band</b>." otherwise.
+    QHash<QString, QString> biographies;
 
     QString subsonicToken() const
     {
@@ -387,12 +390,18 @@ private:
             scrobbled << r.queryValue("id") + "@" + r.queryValue("time") + "/" + r.queryValue("submission");
             return subsonicOk();
         }
-        if (method == "getArtistInfo")
+        if (method == "getArtistInfo") {
+            const QString id = r.queryValue("id");
+            const bool known = std::any_of(artists.cbegin(), artists.cend(),
+                                           [&id](const QJsonObject &a) { return a.value("id").toString() == id; });
+            if (!known)
+                return subsonicError(70, "Artist not found");
             return subsonicOk({{"artistInfo",
-                                QJsonObject{{"biography", "A <b>band</b>."},
+                                QJsonObject{{"biography", biographies.value(id, "A <b>band</b>.")},
                                             {"similarArtist",
                                              QJsonArray{QJsonObject{{"id", "ar-9"}, {"name", "9 Lives"},
                                                                     {"artistImageUrl", "http://img/9"}}}}}}});
+        }
         if (method == "getSimilarSongs" || method == "getTopSongs") {
             const QString key = method == "getSimilarSongs" ? "similarSongs" : "topSongs";
             QJsonArray items;

@@ -115,7 +115,9 @@ QCoro::Task<bool> SongActions::runSongAction(SongListController &list, SongActio
         co_return false;
     }
     case SongAction::artist:
-        if (m_hooks.push)
+        if (m_hooks.openArtist)
+            m_hooks.openArtist(song);
+        else if (m_hooks.push)
             m_hooks.push(artistLocationOf(song));
         break;
     case SongAction::album:

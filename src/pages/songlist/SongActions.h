@@ -25,6 +25,9 @@ public:
         std::function<QCoro::Task<>(QList<Song> songs)> showDeleteDialog;
         // The download dialog belongs to the downloads side; unset: a notice.
         std::function<QCoro::Task<>(QList<Song> songs)> showDownloadDialog;
+        // The artist entry's opener (a lookup, then the page); unset: the
+        // page is pushed from the song's fields.
+        std::function<void(const Song &)> openArtist;
     };
 
     SongActions(SongServices services, Hooks hooks);

@@ -67,6 +67,7 @@ SongListPage::SongListPage(const SongCollectionRef &ref, AppContext &context, So
     hooks.showAddToPlaylist = [this](QStringList ids) { return showAddToPlaylist(std::move(ids)); };
     hooks.showDeleteDialog = [this](QList<Song> songs) { return showDeleteDialog(std::move(songs)); };
     hooks.showDownloadDialog = m_services.showDownloadDialog;
+    hooks.openArtist = m_services.openArtist;
     m_actions = std::make_unique<SongActions>(songServices, hooks);
     m_m3u = std::make_unique<M3uTransfer>(songServices, platformM3uDialogs());
     m_deletion = std::make_unique<LocalSongDeletion>(songServices);

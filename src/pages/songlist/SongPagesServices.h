@@ -41,6 +41,8 @@ struct SongPagesServices {
     std::function<QCoro::Task<QStringList>(Song)> fetchSongLyrics;
     // The current quote of the list footer; unset: none.
     std::function<QString()> listEndQuote;
+    // The song menus' artist entry; unset: the page opens from the song's fields.
+    std::function<void(const Song &)> openArtist;
 };
 
 } // namespace lumora
