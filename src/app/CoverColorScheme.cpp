@@ -150,6 +150,12 @@ CoverColorScheme CoverColorScheme::fromQueryParams(const QueryParams &params)
     return s;
 }
 
+bool readsOn(const QColor &text, const QColor &background)
+{
+    const QColor opaque(background.red(), background.green(), background.blue());
+    return contrast(over(QColor(text.red(), text.green(), text.blue()), text.alphaF(), opaque), opaque) >= 2.95;
+}
+
 QColor titleTextColourOn(const QColor &background)
 {
     const QColor opaque = QColor(background.red(), background.green(), background.blue());

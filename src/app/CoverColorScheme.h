@@ -50,5 +50,7 @@ QImage readCoverThumbnail(const QString &file, int side = 112);
 // White or black, at the least opacity that still reads on `background`
 // (a contrast of 3 to 1), as palette extractors give title texts.
 QColor titleTextColourOn(const QColor &background);
+// Whether `text` (its opacity included) keeps that contrast on `background`.
+bool readsOn(const QColor &text, const QColor &background);
 
 } // namespace lumora

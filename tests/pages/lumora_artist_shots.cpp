@@ -20,7 +20,11 @@
 #include "../server/ServerTestSupport.h"
 #include "ArtistPagesFixture.h"
 
+#include "pages/artists/ArtistInfoState.h"
+#include "pages/songlist/SongListController.h"
+
 #include <QApplication>
+#include <QLineEdit>
 #include <QDir>
 #include <QEventLoop>
 #include <QMouseEvent>

@@ -53,10 +53,17 @@ void ArtistHeader::setTitle(const QString &title)
     update();
 }
 
-void ArtistHeader::setLook(bool collapsed, const CoverColorScheme &colours, const QColor &themeText)
+void ArtistHeader::setLook(bool collapsed, const CoverColorScheme &colours, const QColor &themeText,
+                           const QColor &pageColour)
 {
     m_collapsed = collapsed;
     m_titleColour = collapsed ? themeText : colours.titleColor.value_or(QColor(Qt::white));
+    m_iconColour = m_titleColour;
+    // The name stands where the cover has faded into the page colour: a title
+    // colour made for the cover's first colour that does not read there gives
+    // way to one that does.
+    if (!collapsed && colours.titleColor && !readsOn(*colours.titleColor, pageColour))
+        m_titleColour = titleTextColourOn(pageColour);
     m_shadow = collapsed ? std::nullopt : std::optional<QColor>(colours.primaryColor.value_or(QColor(Qt::white)));
     update();
 }
@@ -201,10 +208,8 @@ ArtistInfoPage::ArtistInfoPage(AppContext &context, ArtistPagesServices services
 
 ArtistInfoPage::~ArtistInfoPage()
 {
-    // An action bar the songs tab left on screen goes with the page.
-    if (m_songs->selectMode())
-        m_songs->toggleSelectMode();
-    // The tabs hold the songs' controller by reference: they go before it.
+    // The tabs hold the songs' controller by reference: they go before it,
+    // and with the songs tab goes any action bar its select mode left.
     delete m_tabs;
 }
 
@@ -218,11 +223,15 @@ void ArtistInfoPage::applyLook()
 {
     const AppTheme &theme = m_context.theme.current();
     const bool collapsed = m_state->collapsed();
-    m_header->setLook(collapsed, m_colours, theme.textColor());
-    const QColor icons = m_header->titleColour();
+    m_header->setLook(collapsed, m_colours, theme.textColor(),
+                      m_colours.backgroundColor.value_or(theme.pageBackground()));
+    const QColor icons = m_header->iconColour();
     for (QPushButton *b : {m_back, m_detection}) {
-        b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }")
-                             .arg(cssColor(icons)));
+        // The glyph font stays named: a style sheet of its own would take the app's font.
+        b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 0;"
+                                        " font-family: \"%2\"; font-size: 22px; }"
+                                        "QPushButton:hover { background: rgba(128,128,128,40); border-radius: 19px; }")
+                             .arg(cssColor(icons), iconFont(22).family()));
         if (collapsed || !m_colours.primaryColor) {
             b->setGraphicsEffect(nullptr);
         } else {
@@ -235,6 +244,12 @@ void ArtistInfoPage::applyLook()
     }
     if (m_colours.backgroundColor)
         setStyleSheet(QStringLiteral("#artistInfoPage { background: %1; }").arg(cssColor(*m_colours.backgroundColor)));
+    m_tabBar->setStyleSheet(
+        QStringLiteral("QTabBar { background: transparent; }"
+                       "QTabBar::tab { background: transparent; border: none; padding: 0 16px; height: 46px;"
+                       " color: %1; font-size: 15px; }"
+                       "QTabBar::tab:selected { color: %2; font-weight: bold; border-bottom: 2px solid %3; }")
+            .arg(cssColor(theme.mutedTextColor()), cssColor(theme.textColor()), cssColor(theme.scheme.primary)));
 }
 
 QCoro::Task<> ArtistInfoPage::loadCover()

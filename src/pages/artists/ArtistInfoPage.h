@@ -31,8 +31,10 @@ public:
     void setTitle(const QString &title);
     // Expanded: the scheme's title colour (white when absent) with a faint
     // shadow in its primary colour; collapsed: the theme's text colour.
-    void setLook(bool collapsed, const CoverColorScheme &colours, const QColor &themeText);
+    void setLook(bool collapsed, const CoverColorScheme &colours, const QColor &themeText, const QColor &pageColour);
     QColor titleColour() const { return m_titleColour; }
+    // The header's icons sit over the cover's top: the scheme's title colour.
+    QColor iconColour() const { return m_iconColour; }
     bool hasCover() const { return !m_cover.isNull(); }
 
 protected:
@@ -43,6 +45,7 @@ private:
     QString m_title;
     bool m_collapsed = false;
     QColor m_titleColour = Qt::white;
+    QColor m_iconColour = Qt::white;
     std::optional<QColor> m_shadow;
 };
 

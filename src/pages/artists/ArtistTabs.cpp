@@ -235,6 +235,10 @@ ArtistSongsTab::ArtistSongsTab(AppContext &context, ArtistPagesServices services
     m_view->setObjectName(QStringLiteral("artistSongsList"));
     column->addWidget(m_view, 1);
     m_body->addWidget(m_listPage);
+    auto *barSlot = new QVBoxLayout;
+    barSlot->setContentsMargins(8, 0, 8, 8);
+    outer->addLayout(barSlot);
+    m_support->setBarSlot(this, barSlot);
 
     connect(m_selectButton, &QPushButton::clicked, this, [this]() {
         m_support->toggleSelectMode();

@@ -16,7 +16,9 @@
 #include "playback/PlayActions.h"
 #include "playback/PlayerController.h"
 
+#include <QBoxLayout>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace lumora {
 
@@ -51,9 +53,9 @@ SongListSupport::SongListSupport(AppContext &context, SongPagesServices services
 
 SongListSupport::~SongListSupport()
 {
-    // The page goes: no bar of its list stays on screen.
-    if (m_bar && m_context.state.bottomActionBar() == m_bar)
-        m_context.state.setBottomActionBar(nullptr);
+    // The page goes: no bar of its list stays on screen. The app state
+    // notices the bar's end after the current frame (the shell may be going
+    // away right now).
     delete m_bar;
 }
 
@@ -136,6 +138,20 @@ void SongListSupport::toggleSelectMode()
     }, blackIcons);
     m_bar = bar;
     m_list.toggleSelectMode(bar);
+    QPointer<QWidget> shown = bar;
+    QTimer::singleShot(0, this, [this, shown]() {
+        if (shown && !shown->parentWidget() && m_slotOwner && m_slot) {
+            shown->setParent(m_slotOwner);
+            m_slot->addWidget(shown);
+            shown->show();
+        }
+    });
+}
+
+void SongListSupport::setBarSlot(QWidget *owner, QBoxLayout *slot)
+{
+    m_slotOwner = owner;
+    m_slot = slot;
 }
 
 QCoro::Task<> SongListSupport::showDeleteDialog(QList<Song> songs)

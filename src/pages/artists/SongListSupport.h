@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class QBoxLayout;
+
 namespace lumora {
 
 struct AppContext;
@@ -32,6 +34,8 @@ public:
     // playlist, remove from favourites), or leaves it.
     void toggleSelectMode();
     QWidget *actionBar() const { return m_bar; }
+    // Where the bar goes when no player bar takes it (it is shown there instead).
+    void setBarSlot(QWidget *owner, QBoxLayout *slot);
 
 Q_SIGNALS:
     // A star or a removal changed the rows.
@@ -45,6 +49,8 @@ private:
     SongListController &m_list;
     std::unique_ptr<SongActions> m_actions;
     QPointer<QWidget> m_bar;
+    QPointer<QWidget> m_slotOwner;
+    QBoxLayout *m_slot = nullptr;
 };
 
 } // namespace lumora

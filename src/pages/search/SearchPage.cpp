@@ -67,7 +67,12 @@ QScrollArea *horizontalScroller(QWidget *content, int height, QWidget *parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setFixedHeight(height + 12);
     scroll->setWidget(content);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+        "QScrollBar:horizontal { height: 6px; background: transparent; border: none; }"
+        "QScrollBar::handle:horizontal { background: rgba(128,128,128,110); border-radius: 3px; min-width: 40px; }"
+        "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"
+        "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: transparent; }"));
     return scroll;
 }
 
@@ -275,6 +280,10 @@ SearchPage::SearchPage(AppContext &context, ArtistPagesServices services, QWidge
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidget(content);
     column->addWidget(m_scroll, 1);
+    auto *barSlot = new QVBoxLayout;
+    barSlot->setContentsMargins(8, 0, 8, 8);
+    column->addLayout(barSlot);
+    m_support->setBarSlot(this, barSlot);
 
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString &text) { m_state->textChanged(text); });
     connect(m_state.get(), &SearchPageState::textSet, this, [this](const QString &text) {

@@ -75,7 +75,7 @@ HistoryChip::HistoryChip(const QString &text, bool dark, QWidget *parent)
 QSize HistoryChip::sizeHint() const
 {
     const QFontMetrics fm(font());
-    return QSize(fm.horizontalAdvance(m_text) + 20, fm.height() + 10);
+    return QSize(fm.horizontalAdvance(m_text) + 24, fm.height() + 10);
 }
 
 void HistoryChip::paintEvent(QPaintEvent *)
