@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
@@ -142,8 +144,30 @@ int main(int argc, char **argv)
         bench::print("cover_colours_1000px_mean", ms(t) / 10, "ms");
     }
 
-    // Search: from the debounce's end to painted results.
+    // The store's part of a search alone, before anything read the library
+    // into memory.
+    for (const QString &q : {QStringLiteral("e"), QStringLiteral("el"), QStringLiteral("elk")}) {
+        QElapsedTimer t;
+        t.start();
+        const SearchResult r = searchLibrary(f.library(), q);
+        const QByteArray name = "store_search_" + QByteArray::number(q.size()) + "_chars";
+        bench::print(name.constData(), ms(t), "ms");
+        bench::print((name + "_songs").constData(), r.songs.size(), "songs");
+    }
+
+    // Search: from the debounce's end to painted results, once the page
+    // has read the library into memory (its first moment on screen).
     auto *search = f.open<SearchPage>(Location::parse(QStringLiteral("/search")));
+    {
+        QEventLoop settle;
+        QTimer::singleShot(1500, &settle, &QEventLoop::quit);
+        settle.exec();
+        LocalLibraryQueries fresh(f.store.db, [] { return ServerKind::subsonic; }, &f.store.clock);
+        QElapsedTimer t;
+        t.start();
+        fresh.queryAllSongs(SortType::addTimeDesc);
+        bench::print("search_page_warm_up_read", ms(t), "ms");
+    }
     std::mt19937 rng(3);
     for (int length : {1, 2, 3}) {
         Stats stats;

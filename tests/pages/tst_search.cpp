@@ -255,6 +255,23 @@ private slots:
         QVERIFY(!f->context().state.bottomActionBar());
     }
 
+    // Leaving the page while its debounce waits: the search never runs.
+    void leavingCancelsThePendingSearch()
+    {
+        f->make();
+        auto *page = f->open<SearchPage>(Location::parse("/search"));
+        QTest::keyClicks(&page->field(), "rock");
+        QVERIFY(page->state().debouncePending());
+        f->context().router.back();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!f->page<SearchPage>());
+        // The debounce went with the page: nothing fires into it (ASan would tell).
+        f->store.clock.advance(1000ms);
+        QCoreApplication::processEvents();
+        QCOMPARE(f->context().router.currentPath(), QStringLiteral("/"));
+    }
+
     void noDataInTheWindow()
     {
         f->make();

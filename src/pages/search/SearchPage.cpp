@@ -33,11 +33,14 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace lumora {
 
 namespace {
+
+constexpr int kWarmUpDelayMs = 100;
 
 QLabel *sectionTitle(const QString &text, QWidget *parent)
 {
@@ -299,6 +302,12 @@ SearchPage::SearchPage(AppContext &context, ArtistPagesServices services, QWidge
     connect(&player, &PlayerController::event, m_songsView, &SongListView::refreshRows);
     onEvent<SongChangedEvent>(context.bus, this, [this](const SongChangedEvent &e) { m_state->replaceSong(e.song); });
     redraw();
+    // Once the page is on screen, the store reads every song into its
+    // memory (kept until the next write): a search then scans records
+    // instead of reading rows, which on a large library is what lets a
+    // one-letter search paint in time.
+    QTimer::singleShot(kWarmUpDelayMs, this,
+                       [this]() { m_services.songs.library.queryAllSongs(SortType::addTimeDesc); });
 }
 
 SearchPage::~SearchPage()
