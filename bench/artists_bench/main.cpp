@@ -139,7 +139,7 @@ int main(int argc, char **argv)
         t.start();
         for (int i = 0; i < 10; ++i) {
             CoverColorScheme s;
-            s.loadFromCover(true, coverFile);
+            loadCoverColors(s, true, coverFile);
         }
         bench::print("cover_colours_1000px_mean", ms(t) / 10, "ms");
     }

@@ -59,54 +59,36 @@ int minimumAlpha(const QColor &text, const QColor &background, double wanted)
     return lo;
 }
 
-std::optional<QColor> colourParam(const QueryParams &params, const char *key)
-{
-    const std::optional<QString> text = queryParam(params, QString::fromLatin1(key));
-    if (!text || text->isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const quint32 argb = text->toUInt(&ok);
-    if (!ok)
-        return std::nullopt;
-    return QColor::fromRgba(argb);
-}
-
-std::optional<QString> colourText(const std::optional<QColor> &c)
-{
-    if (!c)
-        return std::nullopt;
-    return QString::number(c->rgba());
-}
-
 } // namespace
 
-PaletteTarget CoverColorScheme::target(Target which)
+PaletteTarget coverColorTarget(CoverColorTarget which)
 {
     switch (which) {
-    case darkMuted: return makeTarget(0, 0.26, 0.45, 0, 0.3, 0.4);
-    case lightMuted: return makeTarget(0.55, 0.74, 1, 0, 0.3, 0.4);
-    case darkVibrant: return makeTarget(0, 0.26, 0.45, 0.35, 1.0, 1);
-    case lightVibrant: return makeTarget(0.55, 0.74, 1, 0.35, 1.0, 1);
-    case muted: return makeTarget(0.3, 0.5, 0.7, 0, 0.3, 0.4);
-    case vibrant: return makeTarget(0.3, 0.5, 0.7, 0.35, 1.0, 1);
+    case CoverColorTarget::darkMuted: return makeTarget(0, 0.26, 0.45, 0, 0.3, 0.4);
+    case CoverColorTarget::lightMuted: return makeTarget(0.55, 0.74, 1, 0, 0.3, 0.4);
+    case CoverColorTarget::darkVibrant: return makeTarget(0, 0.26, 0.45, 0.35, 1.0, 1);
+    case CoverColorTarget::lightVibrant: return makeTarget(0.55, 0.74, 1, 0.35, 1.0, 1);
+    case CoverColorTarget::muted: return makeTarget(0.3, 0.5, 0.7, 0, 0.3, 0.4);
+    case CoverColorTarget::vibrant: return makeTarget(0.3, 0.5, 0.7, 0.35, 1.0, 1);
     }
     return {};
 }
 
-void CoverColorScheme::applySwatches(bool dark, const QList<PaletteSwatch> &swatches)
+void applyCoverSwatches(CoverColorScheme &scheme, bool dark, const QList<PaletteSwatch> &swatches)
 {
     if (swatches.isEmpty())
         return;
-    const QList<Target> order = dark ? QList<Target>{darkMuted, darkVibrant, muted, vibrant}
-                                     : QList<Target>{lightMuted, lightVibrant, muted, vibrant};
-    for (Target t : order) {
+    using T = CoverColorTarget;
+    const QList<T> order = dark ? QList<T>{T::darkMuted, T::darkVibrant, T::muted, T::vibrant}
+                                : QList<T>{T::lightMuted, T::lightVibrant, T::muted, T::vibrant};
+    for (T t : order) {
         // Each target on its own: a swatch may serve any of them.
-        const std::optional<QColor> found = pickSwatches(swatches, {target(t)}).value(0);
+        const std::optional<QColor> found = pickSwatches(swatches, {coverColorTarget(t)}).value(0);
         if (!found)
             continue;
-        backgroundColor = *found;
-        primaryColor = swatches.first().colour;
-        titleColor = titleTextColourOn(swatches.first().colour);
+        scheme.backgroundColor = found->rgba();
+        scheme.primaryColor = swatches.first().colour.rgba();
+        scheme.titleColor = titleTextColourOn(swatches.first().colour).rgba();
         return;
     }
 }
@@ -121,8 +103,8 @@ QImage readCoverThumbnail(const QString &file, int side)
     return reader.read();
 }
 
-void CoverColorScheme::loadFromCover(bool dark, const std::optional<QString> &coverFile,
-                                     std::chrono::milliseconds limit)
+void loadCoverColors(CoverColorScheme &scheme, bool dark, const std::optional<QString> &coverFile,
+                     std::chrono::milliseconds limit)
 {
     if (!coverFile || coverFile->isEmpty())
         return;
@@ -131,23 +113,7 @@ void CoverColorScheme::loadFromCover(bool dark, const std::optional<QString> &co
     const QImage image = readCoverThumbnail(*coverFile);
     if (image.isNull() || clock.elapsed() > limit.count())
         return;
-    applySwatches(dark, extractPaletteSwatches(image, 16));
-}
-
-QueryParams CoverColorScheme::toQueryParams() const
-{
-    return QueryParams{{QStringLiteral("backgroundColor"), colourText(backgroundColor)},
-                       {QStringLiteral("titleColor"), colourText(titleColor)},
-                       {QStringLiteral("primaryColor"), colourText(primaryColor)}};
-}
-
-CoverColorScheme CoverColorScheme::fromQueryParams(const QueryParams &params)
-{
-    CoverColorScheme s;
-    s.backgroundColor = colourParam(params, "backgroundColor");
-    s.titleColor = colourParam(params, "titleColor");
-    s.primaryColor = colourParam(params, "primaryColor");
-    return s;
+    applyCoverSwatches(scheme, dark, extractPaletteSwatches(image, 16));
 }
 
 bool readsOn(const QColor &text, const QColor &background)

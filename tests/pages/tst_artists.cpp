@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/DialogHost.h"
 #include "app/NoticeState.h"
+#include "app/RouteQuery.h"
 #include "core/settings/SettingsStore.h"
 #include "lyrics/DescriptionTranslation.h"
 #include "lyrics/LyricTranslator.h"
@@ -156,25 +157,31 @@ private slots:
         QCOMPARE(stripHtmlElements(std::nullopt), std::nullopt);
     }
 
+    // The page's tab bar follows the server kind.
     void tabsByServerKind_data()
     {
         QTest::addColumn<ServerKind>("kind");
-        QTest::addColumn<QList<ArtistTab>>("tabs");
-        const QList<ArtistTab> three{ArtistTab::albums, ArtistTab::songs, ArtistTab::similar};
+        QTest::addColumn<QStringList>("labels");
+        const QStringList three{"Albums", "Songs", "Similar"};
         QTest::newRow("subsonic") << ServerKind::subsonic << three;
-        QTest::newRow("navidrome") << ServerKind::navidrome
-                                   << QList<ArtistTab>{ArtistTab::info, ArtistTab::albums, ArtistTab::songs,
-                                                       ArtistTab::similar};
+        QTest::newRow("navidrome") << ServerKind::navidrome << QStringList{"Info", "Albums", "Songs", "Similar"};
         QTest::newRow("jellyfin") << ServerKind::jellyfin << three;
         QTest::newRow("emby") << ServerKind::emby << three;
-        QTest::newRow("audiostation") << ServerKind::audioStation
-                                      << QList<ArtistTab>{ArtistTab::albums, ArtistTab::songs};
+        QTest::newRow("audiostation") << ServerKind::audioStation << QStringList{"Albums", "Songs"};
     }
     void tabsByServerKind()
     {
         QFETCH(ServerKind, kind);
-        QFETCH(QList<ArtistTab>, tabs);
-        QCOMPARE(artistTabsFor(kind), tabs);
+        QFETCH(QStringList, labels);
+        f->settings().serverConfig().apiType = kind;
+        f->make();
+        auto *page = f->open<ArtistInfoPage>(artistInfoLocation(artist("Al", "A"), std::nullopt));
+        QStringList shown;
+        for (int i = 0; i < page->tabBar().count(); ++i)
+            shown << page->tabBar().tabText(i);
+        QCOMPARE(shown, labels);
+        QCOMPARE(bool(page->similarTab()), labels.contains("Similar"));
+        QCOMPARE(bool(page->descriptionTab()), labels.contains("Info"));
     }
 
     void collapseRule_data()
@@ -247,12 +254,12 @@ private slots:
         a.songCount = 3;
         const Location bare = artistInfoLocation(a, CoverColorScheme{});
         QVERIFY(bare.query.contains(std::pair<QString, std::optional<QString>>("backgroundColor", std::nullopt)));
-        QCOMPARE(artistOfLocation(Location::parse(bare.text())), a);
+        QCOMPARE(artistFromQuery(Location::parse(bare.text())), a);
         CoverColorScheme c;
-        c.backgroundColor = QColor(Qt::white);
+        c.backgroundColor = 0xFFFFFFFF;
         const Location coloured = artistInfoLocation(a, c);
         QCOMPARE(coloured.param("backgroundColor"), std::optional<QString>("4294967295"));
-        QCOMPARE(coloursOfLocation(Location::parse(coloured.text())), c);
+        QCOMPARE(coverColorsFromQuery(Location::parse(coloured.text())), c);
     }
 
     void openersLookTheArtistUp()
@@ -418,10 +425,10 @@ private slots:
         QVERIFY(page->colours().titleColor);
         // Colours brought by the opener are kept.
         CoverColorScheme given;
-        given.backgroundColor = QColor(1, 2, 3);
+        given.backgroundColor = QColor(1, 2, 3).rgba();
         auto *second = f->open<ArtistInfoPage>(artistInfoLocation(artist("Other", "O"), given));
         QCoreApplication::processEvents();
-        QCOMPARE(second->colours().backgroundColor, std::optional<QColor>(QColor(1, 2, 3)));
+        QCOMPARE(second->colours().backgroundColor, std::optional<quint32>(QColor(1, 2, 3).rgba()));
         QVERIFY(!second->colours().titleColor);
         QVERIFY(fetches >= 2);
     }

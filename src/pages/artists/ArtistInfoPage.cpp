@@ -57,14 +57,15 @@ void ArtistHeader::setLook(bool collapsed, const CoverColorScheme &colours, cons
                            const QColor &pageColour)
 {
     m_collapsed = collapsed;
-    m_titleColour = collapsed ? themeText : colours.titleColor.value_or(QColor(Qt::white));
+    const std::optional<QColor> title = colorOf(colours.titleColor);
+    m_titleColour = collapsed ? themeText : title.value_or(QColor(Qt::white));
     m_iconColour = m_titleColour;
     // The name stands where the cover has faded into the page colour: a title
     // colour made for the cover's first colour that does not read there gives
     // way to one that does.
-    if (!collapsed && colours.titleColor && !readsOn(*colours.titleColor, pageColour))
+    if (!collapsed && title && !readsOn(*title, pageColour))
         m_titleColour = titleTextColourOn(pageColour);
-    m_shadow = collapsed ? std::nullopt : std::optional<QColor>(colours.primaryColor.value_or(QColor(Qt::white)));
+    m_shadow = collapsed ? std::nullopt : std::optional<QColor>(colorOf(colours.primaryColor).value_or(QColor(Qt::white)));
     update();
 }
 
@@ -162,24 +163,24 @@ ArtistInfoPage::ArtistInfoPage(AppContext &context, ArtistPagesServices services
     m_tabBar->setFixedHeight(kTabBarHeight);
     m_tabBar->setExpanding(true);
     m_tabBar->setDrawBase(false);
-    for (ArtistTab tab : m_state->tabs())
-        m_tabBar->addTab(pickText(artistTabLabel(tab)));
+    for (ArtistInfoTab tab : m_state->tabs())
+        m_tabBar->addTab(artistInfoTabLabel(tab));
     column->addWidget(m_tabBar);
 
     m_tabs = new QStackedWidget(this);
     column->addWidget(m_tabs, 1);
     auto follow = [this](int offset) { m_state->followTabScroll(offset); };
-    for (ArtistTab tab : m_state->tabs()) {
+    for (ArtistInfoTab tab : m_state->tabs()) {
         switch (tab) {
-        case ArtistTab::info:
+        case ArtistInfoTab::info:
             m_infoTab = new ArtistDescriptionTab(context, m_services, artist, m_tabs);
             m_tabs->addWidget(m_infoTab);
             break;
-        case ArtistTab::albums:
+        case ArtistInfoTab::albums:
             m_albumsTab = new ArtistAlbumsTab(context, m_services.albums, artist.id, follow, m_tabs);
             m_tabs->addWidget(m_albumsTab);
             break;
-        case ArtistTab::songs:
+        case ArtistInfoTab::songs:
             m_songsTab = new ArtistSongsTab(context, m_services, artist, *m_songs, follow, m_tabs);
             m_tabs->addWidget(m_songsTab);
             connect(m_songsTab, &ArtistSongsTab::songsLoaded, this,
@@ -188,7 +189,7 @@ ArtistInfoPage::ArtistInfoPage(AppContext &context, ArtistPagesServices services
             if (!m_songsTab->loading())
                 m_state->loadDetectionFlags(m_songs->songs());
             break;
-        case ArtistTab::similar:
+        case ArtistInfoTab::similar:
             m_similarTab = new SimilarArtistsTab(context, m_services, artist, follow, m_tabs);
             m_tabs->addWidget(m_similarTab);
             break;
@@ -224,7 +225,7 @@ void ArtistInfoPage::applyLook()
     const AppTheme &theme = m_context.theme.current();
     const bool collapsed = m_state->collapsed();
     m_header->setLook(collapsed, m_colours, theme.textColor(),
-                      m_colours.backgroundColor.value_or(theme.pageBackground()));
+                      colorOf(m_colours.backgroundColor).value_or(theme.pageBackground()));
     const QColor icons = m_header->iconColour();
     for (QPushButton *b : {m_back, m_detection}) {
         // The glyph font stays named: a style sheet of its own would take the app's font.
@@ -238,12 +239,13 @@ void ArtistInfoPage::applyLook()
             auto *shadow = new QGraphicsDropShadowEffect(b);
             shadow->setOffset(0, 0);
             shadow->setBlurRadius(1);
-            shadow->setColor(*m_colours.primaryColor);
+            shadow->setColor(QColor::fromRgba(*m_colours.primaryColor));
             b->setGraphicsEffect(shadow);
         }
     }
     if (m_colours.backgroundColor)
-        setStyleSheet(QStringLiteral("#artistInfoPage { background: %1; }").arg(cssColor(*m_colours.backgroundColor)));
+        setStyleSheet(QStringLiteral("#artistInfoPage { background: %1; }")
+                          .arg(cssColor(QColor::fromRgba(*m_colours.backgroundColor))));
     m_tabBar->setStyleSheet(
         QStringLiteral("QTabBar { background: transparent; }"
                        "QTabBar::tab { background: transparent; border: none; padding: 0 16px; height: 46px;"
@@ -268,7 +270,7 @@ QCoro::Task<> ArtistInfoPage::loadCover()
     // Colours from the cover once, when the opener brought none.
     if (!m_coloursComputed) {
         m_coloursComputed = true;
-        m_colours.loadFromCover(isDarkTheme(m_context), result.file);
+        loadCoverColors(m_colours, isDarkTheme(m_context), result.file);
         applyLook();
     }
 }

@@ -6,28 +6,6 @@
 
 namespace lumora {
 
-QList<ArtistTab> artistTabsFor(ServerKind kind)
-{
-    QList<ArtistTab> tabs;
-    if (kind == ServerKind::navidrome)
-        tabs.append(ArtistTab::info);
-    tabs << ArtistTab::albums << ArtistTab::songs;
-    if (kind != ServerKind::audioStation)
-        tabs.append(ArtistTab::similar);
-    return tabs;
-}
-
-TextPair artistTabLabel(ArtistTab tab)
-{
-    switch (tab) {
-    case ArtistTab::info: return {"简介", "Info"};
-    case ArtistTab::albums: return {"专辑", "Albums"};
-    case ArtistTab::songs: return {"歌曲", "Songs"};
-    case ArtistTab::similar: return {"相似歌手", "Similar"};
-    }
-    return {"", ""};
-}
-
 std::optional<QString> stripHtmlElements(const std::optional<QString> &text)
 {
     if (!text)
@@ -39,7 +17,7 @@ std::optional<QString> stripHtmlElements(const std::optional<QString> &text)
 }
 
 ArtistInfoState::ArtistInfoState(Artist artist, ServerKind kind, QObject *parent)
-    : QObject(parent), m_artist(std::move(artist)), m_kind(kind), m_tabs(artistTabsFor(kind))
+    : QObject(parent), m_artist(std::move(artist)), m_kind(kind), m_tabs(artistInfoTabs(kind))
 {
 }
 

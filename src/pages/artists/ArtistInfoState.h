@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Location.h"
+#include "app/RouteQuery.h"
 #include "core/Enums.h"
 #include "core/Texts.h"
 #include "core/library/Artist.h"
@@ -9,13 +10,6 @@
 #include <QObject>
 
 namespace lumora {
-
-// The tabs of an artist page.
-enum class ArtistTab { info, albums, songs, similar };
-
-// Info only on Navidrome, Similar on every kind but AudioStation.
-QList<ArtistTab> artistTabsFor(ServerKind kind);
-TextPair artistTabLabel(ArtistTab tab);
 
 // Removes each opening tag, the shortest text after it and a closing tag
 // of a one-character name (a link element with its text).
@@ -32,7 +26,7 @@ public:
     ArtistInfoState(Artist artist, ServerKind kind, QObject *parent = nullptr);
 
     const Artist &artist() const { return m_artist; }
-    const QList<ArtistTab> &tabs() const { return m_tabs; }
+    const QList<ArtistInfoTab> &tabs() const { return m_tabs; }
     ServerKind serverKind() const { return m_kind; }
 
     int outerOffset() const { return m_offset; }
@@ -59,7 +53,7 @@ Q_SIGNALS:
 private:
     Artist m_artist;
     ServerKind m_kind;
-    QList<ArtistTab> m_tabs;
+    QList<ArtistInfoTab> m_tabs;
     int m_offset = 0;
     bool m_collapsed = false;
     bool m_duplicates = false;

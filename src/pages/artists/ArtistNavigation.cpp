@@ -19,13 +19,6 @@ Location artistInfoLocation(const Artist &artist, const std::optional<CoverColor
     return locationWith(QStringLiteral("/artist_info"), query);
 }
 
-Artist artistOfLocation(const Location &location) { return Artist::fromQueryParams(location.query); }
-
-CoverColorScheme coloursOfLocation(const Location &location)
-{
-    return CoverColorScheme::fromQueryParams(location.query);
-}
-
 bool isDarkTheme(const AppContext &context) { return context.theme.current().isDark(); }
 
 namespace {
@@ -50,7 +43,7 @@ QCoro::Task<bool> openLookedUp(ArtistNavigation navigation, QString key, QString
         request.id = artist->id;
         request.artist = artist->name;
         const CoverArtResult cover = co_await navigation.fetchCoverArt(request, false);
-        colours.loadFromCover(isDarkTheme(context), cover.file);
+        loadCoverColors(colours, isDarkTheme(context), cover.file);
     }
     if (context.notices.kind() == NoticeState::Kind::loading)
         context.notices.dismiss();
@@ -93,7 +86,7 @@ QCoro::Task<> openArtistInfoPage(ArtistNavigation navigation, QString key, QStri
 void openArtistFromEntry(AppContext &context, const Artist &artist, const std::optional<QString> &coverFile)
 {
     CoverColorScheme colours;
-    colours.loadFromCover(isDarkTheme(context), coverFile);
+    loadCoverColors(colours, isDarkTheme(context), coverFile);
     context.router.push(artistInfoLocation(artist, colours));
 }
 

@@ -18,9 +18,6 @@ struct AppContext;
 
 // "/artist_info" with the artist's fields and, when given, the cover's colours.
 Location artistInfoLocation(const Artist &artist, const std::optional<CoverColorScheme> &colours);
-// The artist and colours of an "/artist_info" location.
-Artist artistOfLocation(const Location &location);
-CoverColorScheme coloursOfLocation(const Location &location);
 
 // What the openers of the artist page use.
 struct ArtistNavigation {

@@ -1,6 +1,7 @@
 #include "pages/artists/ArtistPagesRegistration.h"
 
 #include "app/PageRegistry.h"
+#include "app/RouteQuery.h"
 #include "pages/artists/ArtistInfoPage.h"
 #include "pages/artists/ArtistNavigation.h"
 #include "pages/artists/ArtistsListPage.h"
@@ -17,7 +18,7 @@ void registerArtistPages(PageRegistry &registry, ArtistPagesServices services)
         return new ArtistsListPage(context, services);
     });
     registry.add(QStringLiteral("/artist_info"), [services](const Location &location, AppContext &context) -> QWidget * {
-        return new ArtistInfoPage(context, services, artistOfLocation(location), coloursOfLocation(location));
+        return new ArtistInfoPage(context, services, artistFromQuery(location), coverColorsFromQuery(location));
     });
 }
 
