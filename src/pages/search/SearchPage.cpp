@@ -321,9 +321,23 @@ SearchPage::~SearchPage()
 
 bool SearchPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_field && event->type() == QEvent::FocusOut)
+    if (watched == m_field && event->type() == QEvent::FocusOut) {
+        // Focus also leaves while the window is taken down: the page draws
+        // the change on the next turn, which never comes for a page gone.
+        m_redrawLater = true;
         m_state->recordSearchHistory();
+        m_redrawLater = false;
+        QTimer::singleShot(0, this, &SearchPage::redraw);
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void SearchPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The page is for typing: the field has the keys as it opens.
+    if (m_field->text().isEmpty())
+        m_field->setFocus();
 }
 
 void SearchPage::leaveSelectMode()
@@ -384,6 +398,8 @@ void SearchPage::rebuildHistory()
 
 void SearchPage::redraw()
 {
+    if (m_redrawLater)
+        return;
     SearchPageState &s = *m_state;
     rebuildHistory();
     m_history->setVisible(s.showsHistory());

@@ -44,6 +44,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void redraw();
@@ -70,6 +71,7 @@ private:
     QPushButton *m_selectAll;
     SongListView *m_songsView;
     QWidget *m_footer;
+    bool m_redrawLater = false;
 };
 
 } // namespace lumora
