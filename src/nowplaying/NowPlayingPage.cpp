@@ -39,8 +39,10 @@ NowPlayingPage::NowPlayingPage(Parts parts, QWidget *parent) : QWidget(parent), 
     m_lyricsPage = new QWidget;
     auto *lyrics = new QVBoxLayout(m_lyricsPage);
     lyrics->setContentsMargins(0, 0, 0, 0);
-    m_lyricPane = new NowPlayingLyricPane(m_parts.host, m_parts.clock, m_parts.actions, m_parts.lyrics,
-                                          [this](bool d) { onDragging(d); }, m_lyricsPage);
+    m_lyricPane = new NowPlayingLyricPane({player, m_parts.host, m_parts.settings, m_parts.clock, m_parts.actions,
+                                           *m_state, m_parts.lyrics, m_parts.lyricStore,
+                                           [this](bool d) { onDragging(d); }},
+                                          m_lyricsPage);
     lyrics->addWidget(m_lyricPane);
     connect(m_lyricPane, &NowPlayingLyricPane::lyricMenuButtonTapped, this,
             [this] { m_parts.actions.onLyricMenuButton(*m_state); });

@@ -14,6 +14,7 @@ class Clock;
 class NowPlayingActions;
 class NowPlayingControlPanel;
 class NowPlayingLyricPane;
+class LyricSongStore;
 class NowPlayingPageState;
 class NowPlayingTabBar;
 class PlayerController;
@@ -40,6 +41,7 @@ public:
         ScreenWake &wake;
         SuggestionTabData::Sources suggestions;
         bool showSimilar = true; // off on AudioStation
+        LyricSongStore *lyricStore = nullptr; // the lyric offset strip's save and copy
     };
 
     explicit NowPlayingPage(Parts parts, QWidget *parent = nullptr);
