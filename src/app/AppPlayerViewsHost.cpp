@@ -277,4 +277,12 @@ QCoro::Task<bool> AppPlayerViewsHost::toggleFavourite(bool starred, QStringList 
     co_return true;
 }
 
+void AppPlayerViewsHost::showSwitchLyricsDialog(const PlayableTrack &track)
+{
+    if (switchLyrics)
+        switchLyrics(track);
+    else
+        notAvailable();
+}
+
 } // namespace lumora

@@ -53,6 +53,9 @@ public:
     QCoro::Task<bool> confirmDestructive(QString message, QString yes, QString no) override;
     SleepTimerView *sleepTimer() override;
     void showSleepTimerDialog() override;
+    void showSwitchLyricsDialog(const PlayableTrack &track) override;
+    // The switch-lyrics dialog's builder, set by whoever owns the lyric sources.
+    std::function<void(const PlayableTrack &)> switchLyrics;
 
 private:
     Services m_services;

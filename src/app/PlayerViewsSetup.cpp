@@ -133,7 +133,7 @@ void PlayerViews::setPageOpen(bool open)
     const ServerConfig &config = m_services.settings.serverConfig();
     NowPlayingPage::Parts parts{m_services.player, m_services.lyrics, *m_host, m_services.settings,
                                 m_services.context.clock, *m_actions, *m_wake, std::move(sources),
-                                config.apiType != ServerKind::audioStation};
+                                config.apiType != ServerKind::audioStation, m_services.lyricStore};
     m_page = new NowPlayingPage(std::move(parts), &m_services.shell);
     connect(m_page, &NowPlayingPage::queuePanelRequested, this, &PlayerViews::showQueuePanel);
     m_page->setGeometry(m_services.shell.rect());

@@ -11,6 +11,7 @@ namespace lumora {
 struct AppContext;
 class AppPlayerViewsHost;
 class LocalLibraryQueries;
+class LyricSongStore;
 class MainShell;
 class NowPlayingActions;
 class NowPlayingPage;
@@ -43,6 +44,8 @@ public:
         std::function<bool()> isOnline;
         // The app's sleep timer; the song menu says "not available" without one.
         SleepTimer *sleepTimer = nullptr;
+        // The lyric offset strip's save and copy.
+        LyricSongStore *lyricStore = nullptr;
     };
 
     explicit PlayerViews(Services services, QObject *parent = nullptr);

@@ -24,6 +24,7 @@
 #include "lyrics/LocalLibraryLyricStore.h"
 #include "lyrics/LyricLinePoster.h"
 #include "lyrics/LyricSources.h"
+#include "main/LyricViewsWiring.h"
 #include "lyrics/LyricToaster.h"
 #include "lyrics/LyricWiring.h"
 #include "lyrics/PlayerLyricPort.h"
@@ -300,6 +301,8 @@ void AppServices::setupLyrics()
     m_lyricSources = std::make_unique<LyricSources>(std::move(deps));
 
     m_linePoster = std::make_unique<LyricLinePoster>(*m_lyricPort, lyricLineOptionsFrom(m_settings));
+    m_lyricViews = std::make_unique<LyricViewsWiring>(LyricViewsWiring::Services{
+        m_settings, *m_player, *m_lyricPort, *m_lyricSources, *m_lyricStore, *m_toaster, m_sharedHttp, m_bus, m_clock});
 }
 
 void AppServices::setupLogin()
@@ -383,6 +386,7 @@ void AppServices::addStartupSteps(StartupSequence &sequence)
     });
     sequence.add(QStringLiteral("player streams"), [this]() -> QCoro::Task<QString> {
         connectLyricLinePoster(*m_player, *m_linePoster);
+        m_lyricViews->startDesktopLyric();
         co_return QString();
     });
     sequence.add(QStringLiteral("folders"), [this]() -> QCoro::Task<QString> {
@@ -410,6 +414,7 @@ void AppServices::setupApp()
     PageRegistry pages;
     registerHomeAndOnboardingPages(pages, {*m_loginService, *m_reactions, {}});
     setupSongLists(pages);
+    m_lyricViews->registerPages(pages);
     pages.add(QStringLiteral("/downloads"), [this](const Location &, AppContext &context) -> QWidget * {
         return new DownloadsPage(context, m_offline->queue());
     });
@@ -498,8 +503,9 @@ void AppServices::setupPlayerViews()
     m_playerViews = lumora::setupPlayerViews(PlayerViews::Services{
         m_root->context(), m_root->shell(), *m_player, m_lyricPort.get(), m_settings, m_queries, *m_playActions,
         [this]() -> ServerApi * { return &m_apis->serverApiFor(); }, [this] { return m_connection->isOffline(); },
-        [this] { return m_player->isOnlineAvailable(); }, &m_media->sleepTimer()});
+        [this] { return m_player->isOnlineAvailable(); }, &m_media->sleepTimer(), m_lyricStore.get()});
     m_playerViews->host().setArtistPageOpener([this] { openCurrentSongArtistPage(artistNavigation()); });
+    m_lyricViews->attachPlayerViews(m_playerViews->host(), m_root->context());
 }
 
 ArtistNavigation AppServices::artistNavigation()

@@ -33,6 +33,7 @@ class LoginFlowService;
 class LyricLinePoster;
 class KeyboardShortcuts;
 class LyricSources;
+class LyricViewsWiring;
 class MediaControlsWiring;
 class OfflineWiring;
 class PlayActions;
@@ -77,6 +78,8 @@ public:
     PlayerController &player() { return *m_player; }
     PlayActions &playActions() { return *m_playActions; }
     PlaylistsNotifier &playlists() { return *m_playlists; }
+    // The lyric pages and the desktop lyric (the lyrics settings page drives the latter).
+    LyricViewsWiring &lyricViews() { return *m_lyricViews; }
 
 private:
     void setupServer();
@@ -126,6 +129,7 @@ private:
     std::unique_ptr<NoticeToaster> m_toaster;
     std::unique_ptr<LyricSources> m_lyricSources;
     std::unique_ptr<LyricLinePoster> m_linePoster;
+    std::unique_ptr<LyricViewsWiring> m_lyricViews;
     std::unique_ptr<OfflineWiring> m_offline;
     std::unique_ptr<LoginFlow> m_loginFlow;
     std::unique_ptr<LoginFlowService> m_loginService;
