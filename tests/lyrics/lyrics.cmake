@@ -6,3 +6,8 @@ lumora_add_test(lyricoffsetpanel AREA lyrics)
 lumora_add_test(lyrictranslators AREA lyrics)
 lumora_add_test(lyrictranslation AREA lyrics)
 lumora_add_test(playerlyricport AREA lyrics)
+lumora_add_test(lyriceditor AREA lyrics)
+# The desktop lyric: messages, the window's drawing, the controller, and the real child process.
+lumora_add_test(desktoplyric AREA lyrics)
+target_compile_definitions(tst_lyrics_desktoplyric PRIVATE LUMORA_BINARY="$<TARGET_FILE:lumora>")
+add_dependencies(tst_lyrics_desktoplyric lumora)

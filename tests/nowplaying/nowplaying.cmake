@@ -2,6 +2,7 @@
 lumora_add_test(states AREA nowplaying)
 lumora_add_test(screenwake AREA nowplaying)
 lumora_add_test(widgets AREA nowplaying)
+lumora_add_test(lyricviews AREA nowplaying)
 # Screenshots of the player views in every theme (run by hand).
 add_executable(lumora_player_shots lumora_player_shots.cpp)
 target_link_libraries(lumora_player_shots PRIVATE lumora_pages lumora_app lumora_test_support)

@@ -1,0 +1,143 @@
+// The lyric view's frame time on a 200-line lyric, and the desktop lyric
+// child's first frame and repaint after a message.
+#include "BenchOutput.h"
+
+#include "core/settings/DesktopLyricState.h"
+#include "lyrics/LyricModel.h"
+#include "lyrics/desktop/DesktopLyricMessage.h"
+#include "nowplaying/LyricView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QProcess>
+
+#include <algorithm>
+
+using namespace lumora;
+
+namespace {
+
+QString twoHundredLines()
+{
+    QString lrc;
+    for (int i = 0; i < 200; ++i) {
+        const int s = i * 2;
+        lrc += QStringLiteral("[%1:%2.00]This is the sung line number %3 of the song, long enough to wrap\n")
+                   .arg(s / 60, 2, 10, QLatin1Char('0'))
+                   .arg(s % 60, 2, 10, QLatin1Char('0'))
+                   .arg(i);
+    }
+    return lrc;
+}
+
+QString translations()
+{
+    QString lrc;
+    for (int i = 0; i < 200; ++i) {
+        const int s = i * 2;
+        lrc += QStringLiteral("[%1:%2.00]第 %3 行的翻译\n")
+                   .arg(s / 60, 2, 10, QLatin1Char('0'))
+                   .arg(s % 60, 2, 10, QLatin1Char('0'))
+                   .arg(i);
+    }
+    return lrc;
+}
+
+void viewFrames()
+{
+    LyricView view;
+    view.resize(480, 800);
+    view.setLyricStyle(initLyricViewStyle(16, 0xFFF44336, Qt::cyan));
+    view.setModel(LyricModel(twoHundredLines(), translations()));
+    view.show();
+    QImage frame(view.size(), QImage::Format_ARGB32_Premultiplied);
+    // A frame: the progress moves on (a new line every 120 frames, two
+    // seconds at 60 frames a second) and the smooth scroll takes a step.
+    constexpr int kFrames = 2400;
+    QList<double> times;
+    times.reserve(kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        QElapsedTimer t;
+        t.start();
+        view.setProgress(qint64(i) * 1000 / 60);
+        QCoreApplication::sendPostedEvents();
+        frame.fill(Qt::black);
+        view.render(&frame);
+        times << t.nsecsElapsed() / 1e6;
+    }
+    std::sort(times.begin(), times.end());
+    double sum = 0;
+    for (double d : times)
+        sum += d;
+    bench::print("lyric view frame, 200 lines, mean", sum / kFrames, "ms");
+    bench::print("lyric view frame, 200 lines, p99", times[int(kFrames * 0.99)], "ms");
+    bench::print("lyric view frame, 200 lines, max", times.last(), "ms");
+    // The first frame after a new lyric includes laying out all 200 lines.
+    QElapsedTimer t;
+    t.start();
+    view.setModel(LyricModel(twoHundredLines(), translations()));
+    frame.fill(Qt::black);
+    view.render(&frame);
+    bench::print("lyric view first frame of a new lyric", t.nsecsElapsed() / 1e6, "ms");
+}
+
+// Waits for the child's next frame report; the time it took, or -1.
+double nextFrame(QProcess &child, QByteArray &pending, QElapsedTimer &since)
+{
+    while (since.elapsed() < 5000) {
+        qsizetype end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QByteArray line = pending.left(end);
+            pending.remove(0, end + 1);
+            if (QJsonDocument::fromJson(line).object().contains(QStringLiteral("frame")))
+                return since.nsecsElapsed() / 1e6;
+        }
+        child.waitForReadyRead(50);
+        pending += child.readAllStandardOutput();
+    }
+    return -1;
+}
+
+void childFrames()
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer since;
+    since.start();
+    child.start(QStringLiteral(LUMORA_BINARY), {QStringLiteral("--overlay"), QStringLiteral("--overlay-report")});
+    QByteArray pending;
+    bench::print("desktop lyric child first frame", nextFrame(child, pending, since), "ms");
+    DesktopLyricState state;
+    state.isPlaying = true;
+    state.playerSettings = PlayerSettings{};
+    state.playerSettings->enableDesktopLyric = true;
+    QList<double> repaint;
+    for (int i = 0; i < 50; ++i) {
+        state.firstLine = QStringLiteral("The line now sung, number %1").arg(i);
+        since.restart();
+        child.write(desktopLyricMessageLine(state));
+        child.waitForBytesWritten(100);
+        repaint << nextFrame(child, pending, since);
+    }
+    std::sort(repaint.begin(), repaint.end());
+    bench::print("desktop lyric repaint after a message, median", repaint[repaint.size() / 2], "ms");
+    bench::print("desktop lyric repaint after a message, max", repaint.last(), "ms");
+    child.closeWriteChannel();
+    since.restart();
+    child.waitForFinished(2000);
+    bench::print("desktop lyric child exit after its input closes", since.nsecsElapsed() / 1e6, "ms");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    viewFrames();
+    childFrames();
+    return 0;
+}

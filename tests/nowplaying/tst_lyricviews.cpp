@@ -1,0 +1,245 @@
+#include "NowPlayingFixture.h"
+
+#include "lyrics/LyricOffsetPanel.h"
+#include "nowplaying/LyricOffsetStrip.h"
+#include "nowplaying/LyricStyle.h"
+#include "nowplaying/LyricView.h"
+#include "nowplaying/NowPlayingActions.h"
+#include "nowplaying/NowPlayingLyricPane.h"
+#include "nowplaying/NowPlayingPageState.h"
+#include "nowplaying/ScreenWake.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace lumora;
+using namespace lumora::test;
+
+namespace {
+
+std::pair<QString, QString> lyricPair(const QString &main, const QString &translation = {})
+{
+    return {main, translation};
+}
+
+} // namespace
+
+class TestLyricViews : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { setAppLocale(AppLocale::En); }
+
+    void progressIsPositionPlusOffset_data()
+    {
+        QTest::addColumn<qint64>("position");
+        QTest::addColumn<qint64>("offset");
+        QTest::addColumn<qint64>("progress");
+        QTest::newRow("later") << qint64(5000) << qint64(1000) << qint64(6000);
+        QTest::newRow("earlier") << qint64(5000) << qint64(-1000) << qint64(4000);
+        QTest::newRow("never below zero") << qint64(0) << qint64(-1000) << qint64(0);
+    }
+    void progressIsPositionPlusOffset()
+    {
+        QFETCH(qint64, position);
+        QFETCH(qint64, offset);
+        QFETCH(qint64, progress);
+        QCOMPARE(lyricViewProgress(position, offset), progress);
+    }
+
+    void selectionTimeText_data()
+    {
+        QTest::addColumn<qint64>("start");
+        QTest::addColumn<qint64>("offset");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("01:05.500 with +500") << qint64(65500) << qint64(500) << "01:05";
+        QTest::newRow("rounded toward zero") << qint64(65999) << qint64(0) << "01:05";
+        QTest::newRow("zero") << qint64(0) << qint64(0) << "00:00";
+        QTest::newRow("an hour") << qint64(3600000) << qint64(0) << "60:00";
+        QTest::newRow("before the start") << qint64(200) << qint64(1000) << "00:00";
+    }
+    void selectionTimeText()
+    {
+        QFETCH(qint64, start);
+        QFETCH(qint64, offset);
+        QFETCH(QString, text);
+        QCOMPARE(lyricSelectionTimeText(start, offset), text);
+    }
+
+    void circleSize_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("size");
+        QTest::newRow("nine at 400") << 9 << 400.0 << 31.2;
+        QTest::newRow("nine at 1280") << 9 << 1280.0 << 55.2;
+        QTest::newRow("nine at 800") << 9 << 800.0 << 45.2;
+        QTest::newRow("too narrow") << 9 << 60.0 << 16.0;
+        QTest::newRow("narrow") << 9 << 200.0 << 16.0;
+    }
+    void circleSize()
+    {
+        QFETCH(int, count);
+        QFETCH(double, width);
+        QFETCH(double, size);
+        QVERIFY(qFuzzyCompare(colourCircleSize(count, width), size));
+        // Asked again (the cached value) and after another width was asked.
+        colourCircleSize(count, width + 1);
+        QVERIFY(qFuzzyCompare(colourCircleSize(count, width), size));
+    }
+
+    void fontSizeLabel_data()
+    {
+        QTest::addColumn<double>("size");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("default") << 16.0 << "Default";
+        QTest::newRow("medium") << 18.0 << "Medium";
+        QTest::newRow("set elsewhere") << 15.0 << "Default";
+    }
+    void fontSizeLabel()
+    {
+        QFETCH(double, size);
+        QFETCH(QString, label);
+        QCOMPARE(lyricFontSizeLabel(size), label);
+    }
+
+    void styleFromTheBaseSize()
+    {
+        const QColor primary(Qt::green);
+        LyricViewStyle s = initLyricViewStyle(20, std::nullopt, primary);
+        QCOMPARE(s.currentSize, 22.0);
+        QCOMPARE(s.otherSize, 18.0);
+        QCOMPARE(s.currentColour, primary);
+        QCOMPARE(s.otherColour, QColor(Qt::white));
+        s = initLyricViewStyle(16, 0xFFF44336, primary);
+        QCOMPARE(s.currentColour.rgba(), QRgb(0xFFF44336));
+    }
+
+    void viewDragSelectsALineAndSeeksToIt()
+    {
+        LyricView view;
+        view.setAnimated(false);
+        view.resize(400, 400);
+        QList<LyricLine> lines;
+        QString lrc;
+        for (int i = 0; i < 200; ++i)
+            lrc += QStringLiteral("[%1:%2.00]line %3\n")
+                       .arg(i * 3 / 60, 2, 10, QLatin1Char('0'))
+                       .arg(i * 3 % 60, 2, 10, QLatin1Char('0'))
+                       .arg(i);
+        view.setModel(LyricModel(lrc, QString()));
+        view.setProgress(30000);
+        QCOMPARE(view.currentIndex(), 10);
+        QVERIFY(!view.selecting());
+        view.dragBy(0); // the line at the centre is the current one
+        QVERIFY(view.selecting());
+        QCOMPARE(view.selectedIndex(), 10);
+        view.dragBy(-300); // upwards: later lines come to the centre
+        QVERIFY(view.selectedIndex() > 10);
+        const int chosen = view.selectedIndex();
+        QSignalSpy seeks(&view, &LyricView::seekRequested);
+        view.playSelected();
+        QCOMPARE(seeks.size(), 1);
+        QCOMPARE(seeks[0][0].toLongLong(), qint64(chosen) * 3000);
+        QVERIFY(!view.selecting());
+        // A whole frame paints without trouble.
+        QImage frame(400, 400, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::black);
+        view.render(&frame);
+    }
+
+    void panel()
+    {
+        PlayerRig rig;
+        rig.queue(1, 0);
+        FakePlayerViewsHost host;
+        ScreenWake wake;
+        NowPlayingPageState page(*rig.controller, host, rig.settings(), rig.clock, wake);
+        NowPlayingActions actions(*rig.controller, host, rig.settings());
+        rig.settings().themeSettings().playingLyricTextSize = 20;
+        rig.settings().themeSettings().playingLyricColor = std::nullopt;
+        NowPlayingLyricPane pane({*rig.controller, host, rig.settings(), rig.clock, actions, page, nullptr, nullptr, {}});
+        pane.resize(400, 500);
+        pane.show();
+        LyricView *view = pane.lyricView();
+        view->setAnimated(false);
+        QCOMPARE(view->lyricStyle().currentSize, 22.0);
+        QCOMPARE(view->lyricStyle().currentColour, host.style().primary);
+
+        // No lyric: the placeholder, no lines.
+        pane.setLyric(std::nullopt);
+        QVERIFY(view->model().isEmpty());
+
+        // A plain lyric shows as its lines, not the placeholder.
+        pane.setLyric(lyricPair(QStringLiteral("line one\nline two")));
+        QVERIFY(view->model().isEmpty());
+        QCOMPARE(pane.lastLyricText(), QStringLiteral("line one\nline two\n"));
+
+        // Dragging to a line that starts at 01:05.500 with +500 shows 01:05 and seeks to 65000.
+        pane.setLyric(lyricPair(QStringLiteral("[01:05.50]target\n[01:10.00]after")));
+        pane.offsetPanel().setOffset(500);
+        pane.setPosition(64000);
+        QCOMPARE(view->progress(), qint64(64500));
+        view->dragBy(0);
+        QCOMPARE(view->selectedIndex(), 0);
+        QCOMPARE(view->selectionTimeText(), QStringLiteral("01:05"));
+        // The same text again keeps the model (and the selection).
+        pane.setLyric(lyricPair(QStringLiteral("[01:05.50]target\n[01:10.00]after")));
+        QVERIFY(view->selecting());
+        view->playSelected();
+        QCoreApplication::processEvents();
+        QCOMPARE(rig.backend->seeks, QList<qint64>{65000});
+
+        // At position 0 with an offset of -1000 the view is given 0.
+        pane.offsetPanel().setOffset(-1000);
+        pane.setPosition(0);
+        QCOMPARE(view->progress(), qint64(0));
+
+        // The page's offset flag and the strip are one; the menu button closes an open strip.
+        QSignalSpy menus(&actions, &NowPlayingActions::lyricMenuRequested);
+        page.setOffsetPanelVisible(true);
+        QVERIFY(pane.offsetStrip()->isVisible());
+        actions.onLyricMenuButton(page);
+        QVERIFY(!pane.offsetStrip()->isVisible());
+        QVERIFY(!pane.offsetPanel().isVisible());
+        QCOMPARE(menus.size(), 0);
+        actions.onLyricMenuButton(page);
+        QCOMPARE(menus.size(), 1);
+        // The strip's buttons move the offset it shows.
+        page.setOffsetPanelVisible(true);
+        pane.offsetStrip()->button(QStringLiteral("offsetRaise"))->click();
+        QCOMPARE(pane.offsetStrip()->labelText(), QStringLiteral("-0.5s"));
+    }
+
+    void colourPicker()
+    {
+        QList<QColor> chosen;
+        const auto pages = desktopLyricColourPages();
+        ColourPickerStrip strip(QColor::fromRgba(0xFF123456), pages, Qt::blue, [&](QColor c) { chosen << c; });
+        strip.resize(400, 66);
+        strip.show();
+        QVERIFY(qFuzzyCompare(strip.circleSize(), 31.2));
+        QTest::mouseClick(&strip, Qt::LeftButton, {}, strip.circleCentre(0, 2).toPoint());
+        QCOMPARE(chosen, QList<QColor>{QColor::fromRgba(0xFF3897F1)});
+        QTest::mouseClick(&strip, Qt::LeftButton, {}, strip.dotRect(1).center().toPoint());
+        QCOMPARE(strip.page(), 1);
+        QTRY_VERIFY(qFuzzyCompare(strip.pagePosition(), 1.0));
+        QTest::mouseClick(&strip, Qt::LeftButton, {}, strip.circleCentre(1, 0).toPoint());
+        QCOMPARE(chosen.last(), QColor::fromRgba(0xFFED0014));
+    }
+
+    void stylePreviewShowsTheSampleAtThreeSeconds()
+    {
+        QWidget host;
+        host.resize(400, 700);
+        LyricStylePreview preview(0, &host);
+        QCOMPARE(preview.sizeHint().height(), 300);
+        LyricStylePreview landscape(450, &host);
+        QCOMPARE(landscape.sizeHint().height(), 250);
+        QCOMPARE(preview.lyricView()->progress(), qint64(3000));
+        QVERIFY(!preview.lyricView()->model().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestLyricViews)
+#include "tst_lyricviews.moc"
