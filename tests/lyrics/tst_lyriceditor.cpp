@@ -8,6 +8,7 @@
 #include "lyrics/SwitchLyricsState.h"
 #include "server/http/HttpClient.h"
 #include "support/FakeHttpServer.h"
+#include "support/ServerAwait.h"
 #include "support/TempAppDir.h"
 
 #include <QTest>
@@ -82,12 +83,12 @@ class TestLyricEditor : public QObject {
             info.lyricOffset = offset;
             info.savedLyrics = saved;
             info.cachedFilePath = QStringLiteral("cached/") + id + QStringLiteral(".mp3");
-            QVERIFY(QCoro::waitFor(store->saveLocalSongInfo(info)).ok());
+            QVERIFY(test::await(store->saveLocalSongInfo(info)).ok());
         }
     }
     std::optional<LocalSongInfo> stored(const QString &id)
     {
-        const auto song = QCoro::waitFor(store->loadSongById(id));
+        const auto song = test::await(store->loadSongById(id));
         return song && song.value() ? song.value()->localInfo : std::nullopt;
     }
 
@@ -174,7 +175,7 @@ private Q_SLOTS:
         QCoro::waitFor(e->save());
         QVERIFY(toaster.successes.isEmpty());
         QCOMPARE(settingsPosts, 0);
-        QVERIFY(!QCoro::waitFor(store->loadSongById(QStringLiteral("gone"))).value());
+        QVERIFY(!test::await(store->loadSongById(QStringLiteral("gone"))).value());
     }
 
     void translateAsksOncePerPage()

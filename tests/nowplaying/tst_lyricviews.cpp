@@ -11,6 +11,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 using namespace lumora;
 using namespace lumora::test;
@@ -73,7 +74,7 @@ private Q_SLOTS:
         QTest::addColumn<double>("size");
         QTest::newRow("nine at 400") << 9 << 400.0 << 31.2;
         QTest::newRow("nine at 1280") << 9 << 1280.0 << 55.2;
-        QTest::newRow("nine at 800") << 9 << 800.0 << 45.2;
+        QTest::newRow("nine at 500") << 9 << 500.0 << 41.2;
         QTest::newRow("too narrow") << 9 << 60.0 << 16.0;
         QTest::newRow("narrow") << 9 << 200.0 << 16.0;
     }
