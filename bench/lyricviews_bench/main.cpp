@@ -110,11 +110,14 @@ void childFrames()
     since.start();
     child.start(QStringLiteral(LUMORA_BINARY), {QStringLiteral("--overlay"), QStringLiteral("--overlay-report")});
     QByteArray pending;
-    bench::print("desktop lyric child first frame", nextFrame(child, pending, since), "ms");
+    // As the main instance does: the first message right after the start.
     DesktopLyricState state;
     state.isPlaying = true;
+    state.firstLine = QStringLiteral("Song - Artist");
     state.playerSettings = PlayerSettings{};
     state.playerSettings->enableDesktopLyric = true;
+    child.write(desktopLyricMessageLine(state));
+    bench::print("desktop lyric child first frame after start", nextFrame(child, pending, since), "ms");
     QList<double> repaint;
     for (int i = 0; i < 50; ++i) {
         state.firstLine = QStringLiteral("The line now sung, number %1").arg(i);

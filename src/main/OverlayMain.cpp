@@ -46,7 +46,7 @@ int overlayMain(int argc, char **argv)
     qint64 frames = 0;
     if (reporting)
         window.framePainted = [&frames] { report("{\"frame\":" + QByteArray::number(++frames) + '}'); };
-    window.show();
+    // The window shows itself with the first message that has something to draw.
 
     // Read without blocking: the window keeps drawing while the main
     // instance is quiet. When the input closes (the main instance closed it,

@@ -7,3 +7,7 @@ lumora_add_test(lyricviews AREA nowplaying)
 add_executable(lumora_player_shots lumora_player_shots.cpp)
 target_link_libraries(lumora_player_shots PRIVATE lumora_pages lumora_app lumora_test_support)
 target_include_directories(lumora_player_shots PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+# Screenshots of the lyric views (run by hand).
+add_executable(lumora_lyric_shots lumora_lyric_shots.cpp)
+target_link_libraries(lumora_lyric_shots PRIVATE lumora_nowplaying lumora_test_support)
+target_include_directories(lumora_lyric_shots PRIVATE ${PROJECT_SOURCE_DIR}/tests)

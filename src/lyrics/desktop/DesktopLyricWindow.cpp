@@ -137,7 +137,15 @@ void DesktopLyricWindow::refresh()
         m_marquee.start();
     else if (!scrolls)
         m_marquee.stop();
+    // Nothing to draw: no window at all, so not even a pixel of it covers the desktop.
+    if (!f.visible) {
+        if (isVisible())
+            hide();
+        return;
+    }
     updateMask();
+    if (!isVisible())
+        show();
     update();
 }
 
@@ -147,10 +155,8 @@ void DesktopLyricWindow::updateMask()
         return;
     const DesktopLyricFrame f = frame();
     const QRect strip = DesktopLyricPainter::linesRect(f, QSizeF(size())).toAlignedRect();
-    if (strip.isEmpty()) {
-        setMask(QRegion(0, 0, 1, 1)); // nothing to show: a single pixel, fully transparent
+    if (strip.isEmpty())
         return;
-    }
     QImage glyphs(strip.size(), QImage::Format_ARGB32_Premultiplied);
     glyphs.fill(Qt::transparent);
     {
@@ -160,7 +166,8 @@ void DesktopLyricWindow::updateMask()
     }
     QRegion region(QBitmap::fromImage(glyphs.createAlphaMask(Qt::ThresholdAlphaDither)));
     region.translate(strip.topLeft());
-    setMask(region.isEmpty() ? QRegion(0, 0, 1, 1) : region);
+    if (!region.isEmpty())
+        setMask(region);
 }
 
 QImage DesktopLyricWindow::render(QSize size) const
