@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QProcess>
+#include <QThread>
 
 #include <algorithm>
 
@@ -55,27 +56,45 @@ void viewFrames()
     view.setModel(LyricModel(twoHundredLines(), translations()));
     view.show();
     QImage frame(view.size(), QImage::Format_ARGB32_Premultiplied);
-    // A frame: the progress moves on (a new line every 120 frames, two
-    // seconds at 60 frames a second) and the smooth scroll takes a step.
-    constexpr int kFrames = 2400;
-    QList<double> times;
-    times.reserve(kFrames);
+    // 60 frames a second for 20 s: the position moves 200 ms a frame (a new
+    // line every ten frames), so the smooth scroll is always under way. A
+    // frame is the scroll's step (its 16 ms timer) and the paint.
+    constexpr int kFrames = 1200;
+    QList<double> times, lineChanges;
+    QElapsedTimer clock;
+    clock.start();
+    int lastLine = view.currentIndex();
+    double scrolled = view.scrollY();
     for (int i = 0; i < kFrames; ++i) {
+        const qint64 due = qint64(i) * 1000 / 60;
+        while (clock.elapsed() < due)
+            QThread::usleep(200);
         QElapsedTimer t;
         t.start();
-        view.setProgress(qint64(i) * 1000 / 60);
-        QCoreApplication::sendPostedEvents();
-        frame.fill(Qt::black);
-        view.render(&frame);
-        times << t.nsecsElapsed() / 1e6;
+        view.setProgress(qint64(i) * 200);
+        // The scroll's timer step and the view's own paint, as on screen.
+        QCoreApplication::processEvents();
+        view.repaint();
+        const double ms = t.nsecsElapsed() / 1e6;
+        times << ms;
+        if (view.currentIndex() != lastLine) {
+            lineChanges << ms;
+            lastLine = view.currentIndex();
+        }
     }
+    const double seconds = clock.elapsed() / 1000.0;
+    scrolled = view.scrollY() - scrolled;
     std::sort(times.begin(), times.end());
+    std::sort(lineChanges.begin(), lineChanges.end());
     double sum = 0;
     for (double d : times)
         sum += d;
     bench::print("lyric view frame, 200 lines, mean", sum / kFrames, "ms");
     bench::print("lyric view frame, 200 lines, p99", times[int(kFrames * 0.99)], "ms");
     bench::print("lyric view frame, 200 lines, max", times.last(), "ms");
+    bench::print("lyric view frame with a new current line, median", lineChanges[lineChanges.size() / 2], "ms");
+    bench::print("lyric view frames a second", kFrames / seconds, "fps");
+    bench::print("lyric view scrolled", scrolled, "px");
     // The first frame after a new lyric includes laying out all 200 lines.
     QElapsedTimer t;
     t.start();

@@ -4,7 +4,7 @@
 #include "lyrics/desktop/DesktopLyricWindow.h"
 #include "lyrics/desktop/OverlayInput.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QLocale>
 #include <QSocketNotifier>
@@ -37,7 +37,7 @@ int overlayMain(int argc, char **argv)
         if (std::strcmp(argv[i], "--overlay-report") == 0)
             reporting = true;
     }
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Lumora"));
     app.setQuitOnLastWindowClosed(false);
     const bool chinese = QLocale::system().language() == QLocale::Chinese;
