@@ -14,7 +14,8 @@ class LyricOffsetPanel;
 class LyricOffsetStrip : public QWidget {
     Q_OBJECT
 public:
-    explicit LyricOffsetStrip(LyricOffsetPanel &panel, QWidget *parent = nullptr);
+    // `icons`: the app's icon font, for the buttons' glyphs.
+    LyricOffsetStrip(LyricOffsetPanel &panel, const QFont &icons, QWidget *parent = nullptr);
 
     QString labelText() const;
     QToolButton *button(const QString &name) const;

@@ -67,7 +67,10 @@ LyricView::LyricView(QWidget *parent) : QWidget(parent)
     connect(&m_selectionEnd, &QTimer::timeout, this, [this] {
         m_selecting = false;
         m_selected = -1;
-        m_frame.start();
+        if (m_animated)
+            m_frame.start();
+        else
+            m_scroll = targetScroll();
         update();
     });
     setLyricStyle(m_style);
@@ -170,7 +173,10 @@ void LyricView::playSelected()
     m_selecting = false;
     m_selected = -1;
     Q_EMIT seekRequested(start);
-    m_frame.start();
+    if (m_animated)
+        m_frame.start();
+    else
+        m_scroll = targetScroll();
     update();
 }
 

@@ -56,12 +56,12 @@ NowPlayingLyricPane::NowPlayingLyricPane(Parts parts, QWidget *parent) : QWidget
     m_offset = new LyricOffsetPanel(std::move(deps), this);
 
     auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 8);
+    col->setContentsMargins(0, 0, 0, 24);
     col->setSpacing(0);
     m_area = new QWidget(this);
     m_view = new LyricView(m_area);
     m_view->setPlaceholder(noLyricsText());
-    m_strip = new LyricOffsetStrip(*m_offset, m_area);
+    m_strip = new LyricOffsetStrip(*m_offset, host.iconFont(22), m_area);
     m_area->installEventFilter(this);
     col->addWidget(m_area, 1);
 
@@ -101,8 +101,14 @@ NowPlayingLyricPane::NowPlayingLyricPane(Parts parts, QWidget *parent) : QWidget
 
     connect(m_view, &LyricView::seekRequested, this, &NowPlayingLyricPane::seekToLine);
     PlayerController &player = m_parts.player;
-    connect(&player.playerEvents(), &PlayerEvents::positionChanged, this,
-            [this](const PositionInfo &p) { setPosition(p.position.count()); });
+    // A saved or switched lyric changes the current track in place, without a
+    // new current item: each position event looks again (the texts are shared,
+    // and the model is rebuilt only when the joined text differs).
+    connect(&player.playerEvents(), &PlayerEvents::positionChanged, this, [this](const PositionInfo &p) {
+        const std::optional<PlayableTrack> track = m_parts.player.currentTrack();
+        setLyric(track ? track->parsedLyrics : std::nullopt);
+        setPosition(p.position.count());
+    });
     connect(&player, &PlayerController::currentTrackChanged, this,
             [this](const std::optional<PlayableTrack> &t) { setLyric(t ? t->parsedLyrics : std::nullopt); });
     connect(&host, &PlayerViewsHost::settingsChanged, this, &NowPlayingLyricPane::refreshStyle);

@@ -5,6 +5,8 @@
 
 #include "core/Texts.h"
 #include "lyrics/LocalLibraryLyricStore.h"
+#include "lyrics/LyricOffsetPanel.h"
+#include "lyrics/LyricToaster.h"
 #include "lyrics/SwitchLyricsState.h"
 #include "lyrics/desktop/DesktopLyricMessage.h"
 #include "lyrics/desktop/DesktopLyricWindow.h"

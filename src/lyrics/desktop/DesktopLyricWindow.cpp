@@ -56,7 +56,7 @@ void DesktopLyricPainter::paint(QPainter &p, const DesktopLyricFrame &frame, QSi
     const QFont font = lyricFont(frame.textSize);
     const QFontMetricsF m(font);
     const double boxWidth = surface.width() - 2 * kInset;
-    QColor outline(0, 0, 0, int(110 * frame.colour.alphaF()));
+    QColor outline(0, 0, 0, int(170 * frame.colour.alphaF()));
     // A dark text gets a light outline instead.
     if (frame.colour.lightnessF() < 0.45)
         outline = QColor(255, 255, 255, int(140 * frame.colour.alphaF()));
@@ -73,7 +73,7 @@ void DesktopLyricPainter::paint(QPainter &p, const DesktopLyricFrame &frame, QSi
             path.addText(x, baseline, font, text);
             path.addText(x + width + kGap, baseline, font, text);
         }
-        p.setPen(QPen(outline, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(outline, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         p.drawPath(path);
         p.setPen(Qt::NoPen);
