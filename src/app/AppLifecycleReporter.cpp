@@ -8,6 +8,10 @@
 
 #include <QGuiApplication>
 #include <QNetworkInformation>
+#include <QSet>
+#include <QWindow>
+
+#include <memory>
 
 namespace lumora {
 
@@ -35,11 +39,36 @@ void AppLifecycleReporter::attach()
     auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     if (!app)
         return;
-    connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
-        const QString text = lifecycleStateText(s, false);
+    // A minimised main window is "paused" (the app went to the background),
+    // whatever the application state says; un-minimising reports again.
+    auto update = [this, app] {
+        bool minimised = false;
+        for (QWindow *w : app->topLevelWindows()) {
+            if (w->isVisible() && w->type() == Qt::Window)
+                minimised = minimised || (w->windowStates() & Qt::WindowMinimized);
+        }
+        const QString text = lifecycleStateText(app->applicationState(), minimised);
         if (text != m_last)
             report(text);
+    };
+    // The main window's native window may come after this call: follow each
+    // window once, when the application state or the focus first changes.
+    auto followed = std::make_shared<QSet<QWindow *>>();
+    auto follow = [this, app, update, followed] {
+        for (QWindow *w : app->topLevelWindows()) {
+            if (followed->contains(w))
+                continue;
+            followed->insert(w);
+            connect(w, &QWindow::windowStateChanged, this, update);
+            connect(w, &QObject::destroyed, this, [followed, w] { followed->remove(w); });
+        }
+    };
+    connect(app, &QGuiApplication::applicationStateChanged, this, [follow, update] {
+        follow();
+        update();
     });
+    connect(app, &QGuiApplication::focusWindowChanged, this, follow);
+    follow();
 }
 
 QString AppLifecycleReporter::report(const QString &stateText)

@@ -381,6 +381,11 @@ private Q_SLOTS:
         QVERIFY(controller->desktopLyricShown());
         QCOMPARE(overlay->count(QStringLiteral("close")), 0);
         QCOMPARE(overlay->count(QStringLiteral("show")), 1);
+        // The window no longer shows the paused text: playing, the lines kept.
+        const QJsonObject resumed = overlay->messages.last();
+        QCOMPARE(resumed.value("isPlaying").toBool(), true);
+        QCOMPARE(resumed.value("useLastLyric").toBool(), true);
+        QVERIFY(resumed.value("firstLine").isNull());
     }
 
     void settingsPageKeepsTheWindow()

@@ -115,8 +115,18 @@ QCoro::Task<> DesktopLyricController::onPlayingChangedForDesktopLyric()
         co_return;
     }
     m_closeCheck.reset();
-    if (m_inBackground)
-        co_await showDesktopLyric();
+    if (!m_inBackground)
+        co_return;
+    const bool wasShown = m_shown;
+    QPointer<DesktopLyricController> self(this);
+    co_await showDesktopLyric();
+    // A window that stayed open through the pause still shows the paused
+    // text: tell it playing goes on, the lines kept.
+    if (self && wasShown) {
+        DesktopLyricState resumed = flaggedState(true);
+        resumed.useLastLyric = true;
+        co_await sendToDesktopLyric(std::move(resumed));
+    }
 }
 
 void DesktopLyricController::pushLyricLineToDesktopLyric(const std::optional<CurrentLyricLine> &line)

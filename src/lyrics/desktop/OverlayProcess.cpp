@@ -58,7 +58,10 @@ QCoro::Task<> OverlayProcess::showOverlay(QString title)
     });
     QStringList args = m_arguments;
     args << QStringLiteral("--overlay-title") << title;
-    const bool started = co_await qCoro(p).start(m_program, args, QIODevice::ReadWrite);
+    p->start(m_program, args, QIODevice::ReadWrite);
+    // The exec is reported within milliseconds, a failed one too (the
+    // awaitable start would wait for a "started" that never comes).
+    const bool started = p->waitForStarted(kExitWaitMs);
     if (!started) {
         logError(QStringLiteral("桌面歌词进程启动失败：") + p->errorString());
         // After the caller has marked the window shown, so the mark is undone.
