@@ -22,38 +22,29 @@ using namespace lumora;
 
 namespace {
 
-QString twoHundredLines()
+// 200 lines two seconds apart; `text` holds a %1 for the line number.
+QString twoHundredLines(const QString &text)
 {
     QString lrc;
     for (int i = 0; i < 200; ++i) {
         const int s = i * 2;
-        lrc += QStringLiteral("[%1:%2.00]This is the sung line number %3 of the song, long enough to wrap\n")
+        lrc += QStringLiteral("[%1:%2.00]")
                    .arg(s / 60, 2, 10, QLatin1Char('0'))
                    .arg(s % 60, 2, 10, QLatin1Char('0'))
-                   .arg(i);
+            + text.arg(i) + QLatin1Char('\n');
     }
     return lrc;
 }
 
-QString translations()
-{
-    QString lrc;
-    for (int i = 0; i < 200; ++i) {
-        const int s = i * 2;
-        lrc += QStringLiteral("[%1:%2.00]第 %3 行的翻译\n")
-                   .arg(s / 60, 2, 10, QLatin1Char('0'))
-                   .arg(s % 60, 2, 10, QLatin1Char('0'))
-                   .arg(i);
-    }
-    return lrc;
-}
+const QString kMain = QStringLiteral("This is the sung line number %1 of the song, long enough to wrap");
+const QString kTranslation = QStringLiteral("第 %1 行的翻译");
 
 void viewFrames()
 {
     LyricView view;
     view.resize(480, 800);
     view.setLyricStyle(initLyricViewStyle(16, 0xFFF44336, Qt::cyan));
-    view.setModel(LyricModel(twoHundredLines(), translations()));
+    view.setModel(LyricModel(twoHundredLines(kMain), twoHundredLines(kTranslation)));
     view.show();
     QImage frame(view.size(), QImage::Format_ARGB32_Premultiplied);
     // 60 frames a second for 20 s: the position moves 200 ms a frame (a new
@@ -98,7 +89,7 @@ void viewFrames()
     // The first frame after a new lyric includes laying out all 200 lines.
     QElapsedTimer t;
     t.start();
-    view.setModel(LyricModel(twoHundredLines(), translations()));
+    view.setModel(LyricModel(twoHundredLines(kMain), twoHundredLines(kTranslation)));
     frame.fill(Qt::black);
     view.render(&frame);
     bench::print("lyric view first frame of a new lyric", t.nsecsElapsed() / 1e6, "ms");

@@ -88,6 +88,17 @@ double colourCircleSize(int count, double width)
     return s;
 }
 
+int pageAfterDrag(double pressPosition, double position)
+{
+    const double moved = position - pressPosition;
+    int target = int(std::lround(pressPosition));
+    if (moved > 0.15)
+        ++target;
+    else if (moved < -0.15)
+        --target;
+    return target;
+}
+
 ColourPickerStrip::ColourPickerStrip(QColor current, QList<QList<QColor>> pages, QColor dotColour,
                                      std::function<void(QColor)> onChosen, QWidget *parent)
     : QWidget(parent), m_current(std::move(current)), m_pages(std::move(pages)), m_dot(std::move(dotColour)),
@@ -240,13 +251,7 @@ void ColourPickerStrip::mouseReleaseEvent(QMouseEvent *event)
     m_pressed.reset();
     if (m_dragging) {
         m_dragging = false;
-        const double moved = m_position - m_pressPosition;
-        int target = int(std::lround(m_pressPosition));
-        if (moved > 0.15)
-            ++target;
-        else if (moved < -0.15)
-            --target;
-        animateToPage(target);
+        animateToPage(pageAfterDrag(m_pressPosition, m_position));
         return;
     }
     for (int page = 0; page < m_pages.size(); ++page) {

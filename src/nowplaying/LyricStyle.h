@@ -39,6 +39,10 @@ QList<QList<QColor>> desktopLyricColourPages();
 // Kept per count and width for the whole run; never below 16.
 double colourCircleSize(int count, double width);
 
+// The page a sideways drag settles on: the next or previous one once the
+// pages moved more than 0.15 of a page from where the press found them.
+int pageAfterDrag(double pressPosition, double position);
+
 // A row of colour circles, paged sideways: the current colour's circle on the
 // left, the pages beside it, and one dot per page under them. A tap on a
 // circle hands its colour out; a tap on a dot moves to that page with an

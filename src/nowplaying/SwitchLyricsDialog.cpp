@@ -2,6 +2,7 @@
 
 #include "core/Texts.h"
 #include "lyrics/SwitchLyricsState.h"
+#include "nowplaying/LyricStyle.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -122,13 +123,8 @@ void LyricCandidatePager::mouseMoveEvent(QMouseEvent *event)
 void LyricCandidatePager::mouseReleaseEvent(QMouseEvent *event)
 {
     m_pressed = false;
-    const double moved = m_position - m_pressPosition;
-    int target = int(std::lround(m_pressPosition));
-    if (moved > 0.15)
-        ++target;
-    else if (moved < -0.15)
-        --target;
-    else if (std::abs(event->position().x() - m_pressX) < 4) {
+    int target = pageAfterDrag(m_pressPosition, m_position);
+    if (target == int(std::lround(m_pressPosition)) && std::abs(event->position().x() - m_pressX) < 4) {
         // A tap on a neighbour's peeking edge turns to it.
         const double cardW = width() * 0.75;
         if (event->position().x() < (width() - cardW) / 2)

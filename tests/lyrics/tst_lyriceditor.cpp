@@ -9,6 +9,7 @@
 #include "server/http/HttpClient.h"
 #include "support/FakeHttpServer.h"
 #include "support/ServerAwait.h"
+#include "support/LyricSongRow.h"
 #include "support/TempAppDir.h"
 
 #include <QTest>
@@ -28,19 +29,6 @@ public:
     void showProgress(double, const QString &) override {}
     void dismissProgress() override {}
 };
-
-Song songRow(const QString &id, std::optional<QString> lyric = {})
-{
-    Song s;
-    s.id = id;
-    s.title = QStringLiteral("Title ") + id;
-    s.artist = QStringLiteral("Artist");
-    s.album = QStringLiteral("Album");
-    s.albumId = QStringLiteral("al");
-    s.artistId = QStringLiteral("ar");
-    s.lyric = std::move(lyric);
-    return s;
-}
 
 const QString kLyric = QStringLiteral("[ti:t]\n[00:01.00]Hallo\n[00:02.50]Welt");
 
@@ -77,7 +65,7 @@ class TestLyricEditor : public QObject {
     }
     void storeSong(const QString &id, std::optional<qint64> offset, std::optional<QString> saved = {})
     {
-        QVERIFY(queries->saveSong(songRow(id, kLyric)) >= 0);
+        QVERIFY(queries->saveSong(test::lyricSongRow(id, kLyric)) >= 0);
         if (offset || saved) {
             LocalSongInfo info(id);
             info.lyricOffset = offset;
@@ -229,7 +217,7 @@ private Q_SLOTS:
 
     void separationToggle()
     {
-        QVERIFY(queries->saveSong(songRow(QStringLiteral("s6"), QStringLiteral("[00:01.00]Hello 你好\n[00:02.00]World 世界"))) >= 0);
+        QVERIFY(queries->saveSong(test::lyricSongRow(QStringLiteral("s6"), QStringLiteral("[00:01.00]Hello 你好\n[00:02.00]World 世界"))) >= 0);
         auto e = editor();
         QCoro::waitFor(e->load(QStringLiteral("s6")));
         const QString before = e->shownText();
@@ -244,7 +232,7 @@ private Q_SLOTS:
 
     void switchDialogSearchesAndSaves()
     {
-        QVERIFY(queries->saveSong(songRow(QStringLiteral("s7"))) >= 0);
+        QVERIFY(queries->saveSong(test::lyricSongRow(QStringLiteral("s7"))) >= 0);
         PlayableTrack track;
         track.id = QStringLiteral("s7");
         track.title = QStringLiteral("Track title");
@@ -315,7 +303,7 @@ private Q_SLOTS:
 
     void switchDialogSourceLink()
     {
-        QVERIFY(queries->saveSong(songRow(QStringLiteral("s8"))) >= 0);
+        QVERIFY(queries->saveSong(test::lyricSongRow(QStringLiteral("s8"))) >= 0);
         api.lyricUrl = QStringLiteral("http://127.0.0.1:9/lyrics");
         PlayableTrack track;
         track.id = QStringLiteral("s8");

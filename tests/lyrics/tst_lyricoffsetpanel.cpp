@@ -7,6 +7,7 @@
 #include "lyrics/LyricPlayerPort.h"
 #include "playback/PlayableTrack.h"
 #include "support/LyricsFakePlayer.h"
+#include "support/LyricSongRow.h"
 #include "support/TempAppDir.h"
 
 #include <QSignalSpy>
@@ -16,23 +17,6 @@
 
 using namespace lumora;
 using namespace std::chrono_literals;
-
-namespace {
-
-Song songRow(const QString &id, std::optional<QString> lyric = {})
-{
-    Song s;
-    s.id = id;
-    s.title = QStringLiteral("Title ") + id;
-    s.artist = QStringLiteral("Artist");
-    s.album = QStringLiteral("Album");
-    s.albumId = QStringLiteral("al");
-    s.artistId = QStringLiteral("ar");
-    s.lyric = std::move(lyric);
-    return s;
-}
-
-} // namespace
 
 class TestLyricOffsetPanel : public QObject {
     Q_OBJECT
@@ -132,7 +116,7 @@ private Q_SLOTS:
 
     void saveWritesTheRowAndKeepsItsOtherColumns()
     {
-        QVERIFY(queries->saveSong(songRow(QStringLiteral("s1"))) >= 0);
+        QVERIFY(queries->saveSong(test::lyricSongRow(QStringLiteral("s1"))) >= 0);
         LocalSongInfo info(QStringLiteral("s1"));
         info.savedLyrics = QStringLiteral("[00:01.00]mine");
         info.cachedFilePath = QStringLiteral("s1.mp3");
@@ -152,7 +136,7 @@ private Q_SLOTS:
 
     void saveCreatesAMissingRow()
     {
-        QVERIFY(queries->saveSong(songRow(QStringLiteral("s1"))) >= 0);
+        QVERIFY(queries->saveSong(test::lyricSongRow(QStringLiteral("s1"))) >= 0);
         QVERIFY(!queries->loadLocalSongInfo(QStringLiteral("s1")));
         LyricOffsetPanel panel(deps());
         panel.raise();
@@ -172,7 +156,7 @@ private Q_SLOTS:
 
     void copyShiftsTheSavedLyric()
     {
-        QVERIFY(queries->saveSong(songRow(QStringLiteral("s1"), QStringLiteral("[00:09.00]server"))) >= 0);
+        QVERIFY(queries->saveSong(test::lyricSongRow(QStringLiteral("s1"), QStringLiteral("[00:09.00]server"))) >= 0);
         LocalSongInfo info(QStringLiteral("s1"));
         info.savedLyrics = QStringLiteral("[ti:x]\n[00:00.30]a\n[00:01.00]b");
         QVERIFY(queries->saveLocalSongInfo(info));
@@ -186,7 +170,7 @@ private Q_SLOTS:
 
     void copyFallsBackToTheSongLyric()
     {
-        QVERIFY(queries->saveSong(songRow(QStringLiteral("s1"), QStringLiteral("[00:09.00]server"))) >= 0);
+        QVERIFY(queries->saveSong(test::lyricSongRow(QStringLiteral("s1"), QStringLiteral("[00:09.00]server"))) >= 0);
         LyricOffsetPanel panel(deps());
         panel.lower();
         QCoro::waitFor(panel.copyShiftedLyrics());
@@ -195,7 +179,7 @@ private Q_SLOTS:
 
     void copyDoesNothingForBlankOrMissing()
     {
-        QVERIFY(queries->saveSong(songRow(QStringLiteral("s1"), QStringLiteral("   "))) >= 0);
+        QVERIFY(queries->saveSong(test::lyricSongRow(QStringLiteral("s1"), QStringLiteral("   "))) >= 0);
         LyricOffsetPanel panel(deps());
         QCoro::waitFor(panel.copyShiftedLyrics());
         track().id = QStringLiteral("missing");

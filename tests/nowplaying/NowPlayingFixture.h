@@ -1,6 +1,10 @@
 #pragma once
 
+#include "nowplaying/NowPlayingActions.h"
+#include "nowplaying/NowPlayingLyricPane.h"
+#include "nowplaying/NowPlayingPageState.h"
 #include "nowplaying/PlayerViewsHost.h"
+#include "nowplaying/ScreenWake.h"
 #include "playback/PlayActions.h"
 #include "playback/PlaybackFixture.h"
 #include "playback/PlayerController.h"
@@ -163,6 +167,27 @@ struct PlayerRig {
         Q_EMIT backend->playerEvent(e);
     }
     int currentIndex() const { return controller->queue()->currentIndex.value_or(-1); }
+};
+
+// What the lyric panel is built from: the rig with one song playing, the
+// host, the page state and the actions.
+struct LyricPaneRig {
+    PlayerRig rig;
+    FakePlayerViewsHost host;
+    ScreenWake wake;
+    std::unique_ptr<NowPlayingPageState> page;
+    std::unique_ptr<NowPlayingActions> actions;
+
+    LyricPaneRig()
+    {
+        rig.queue(1, 0);
+        page = std::make_unique<NowPlayingPageState>(*rig.controller, host, rig.settings(), rig.clock, wake);
+        actions = std::make_unique<NowPlayingActions>(*rig.controller, host, rig.settings());
+    }
+    NowPlayingLyricPane::Parts parts()
+    {
+        return {*rig.controller, host, rig.settings(), rig.clock, *actions, *page, nullptr, nullptr, {}};
+    }
 };
 
 } // namespace lumora::test

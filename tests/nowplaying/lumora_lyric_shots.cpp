@@ -70,18 +70,14 @@ QString sampleTranslation()
 
 void panels()
 {
-    PlayerRig rig;
-    rig.queue(1, 0);
-    FakePlayerViewsHost host;
-    ScreenWake wake;
-    NowPlayingPageState page(*rig.controller, host, rig.settings(), rig.clock, wake);
-    NowPlayingActions actions(*rig.controller, host, rig.settings());
-    rig.settings().themeSettings().playingLyricColor = std::nullopt;
+    LyricPaneRig r;
+    NowPlayingPageState &page = *r.page;
+    r.rig.settings().themeSettings().playingLyricColor = std::nullopt;
     Backdrop back;
     back.resize(460, 640);
     auto *col = new QVBoxLayout(&back);
     col->setContentsMargins(0, 0, 0, 0);
-    auto *pane = new NowPlayingLyricPane({*rig.controller, host, rig.settings(), rig.clock, actions, page, nullptr, nullptr, {}}, &back);
+    auto *pane = new NowPlayingLyricPane(r.parts(), &back);
     col->addWidget(pane);
     pane->lyricView()->setAnimated(false);
     pane->setLyric(std::pair{sampleLrc(), sampleTranslation()});

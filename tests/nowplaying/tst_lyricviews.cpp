@@ -151,15 +151,14 @@ private Q_SLOTS:
 
     void panel()
     {
-        PlayerRig rig;
-        rig.queue(1, 0);
-        FakePlayerViewsHost host;
-        ScreenWake wake;
-        NowPlayingPageState page(*rig.controller, host, rig.settings(), rig.clock, wake);
-        NowPlayingActions actions(*rig.controller, host, rig.settings());
+        LyricPaneRig r;
+        PlayerRig &rig = r.rig;
+        FakePlayerViewsHost &host = r.host;
+        NowPlayingPageState &page = *r.page;
+        NowPlayingActions &actions = *r.actions;
         rig.settings().themeSettings().playingLyricTextSize = 20;
         rig.settings().themeSettings().playingLyricColor = std::nullopt;
-        NowPlayingLyricPane pane({*rig.controller, host, rig.settings(), rig.clock, actions, page, nullptr, nullptr, {}});
+        NowPlayingLyricPane pane(r.parts());
         pane.resize(400, 500);
         pane.show();
         LyricView *view = pane.lyricView();
