@@ -35,7 +35,14 @@ public:
     const std::optional<PlayerSettings> &settings() const { return m_settings; }
 
 private:
-    DesktopLyricState m_state{.useLastLyric = true};
+    DesktopLyricState m_state = initialState();
+
+    static DesktopLyricState initialState()
+    {
+        DesktopLyricState state;
+        state.useLastLyric = true;
+        return state;
+    }
     std::optional<PlayerSettings> m_settings;
 };
 
