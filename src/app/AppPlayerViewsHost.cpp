@@ -1,5 +1,7 @@
 #include "app/AppPlayerViewsHost.h"
 
+#include "app/QueueSource.h"
+
 #include "app/AppBus.h"
 #include "app/AppContext.h"
 #include "app/AppEvents.h"
@@ -179,18 +181,20 @@ void AppPlayerViewsHost::openCurrentSongArtistPage()
 void AppPlayerViewsHost::openQueueSourceList()
 {
     const PlayQueue *queue = m_services.player.queue();
-    if (!queue || !queue->pageInfo) {
-        showToast(Toast::info, pickText("不支持跳转当前播放列表", "Not Support Jump Current Playlist"));
+    const std::optional<QString> suggestionId =
+        m_services.suggestionListId ? m_services.suggestionListId() : std::nullopt;
+    const QueueSourceTarget target = queueSourceTarget(queue ? queue->pageInfo : std::nullopt, suggestionId);
+    if (!target.page) {
+        showToast(Toast::info, target.toast);
         return;
     }
-    const PageInfo &info = *queue->pageInfo;
+    const PageInfo &info = *target.page;
     pushRoute(QStringLiteral("/songs"), {{QStringLiteral("type"), info.type},
                                          {QStringLiteral("pageTitle"), info.pageTitle},
                                          {QStringLiteral("pageSubTitle"), info.pageSubTitle},
                                          {QStringLiteral("id"), info.id}});
     setNowPlayingOpen(false);
 }
-
 
 SleepTimerView *AppPlayerViewsHost::sleepTimer()
 {

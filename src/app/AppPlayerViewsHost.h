@@ -28,6 +28,8 @@ public:
         std::function<bool()> isOffline;
         // The app's sleep timer; none in views built without one.
         SleepTimer *sleepTimer = nullptr;
+        // The day's suggestion-list id of the home data; unset: none.
+        std::function<std::optional<QString>()> suggestionListId = {};
     };
 
     explicit AppPlayerViewsHost(Services services, QObject *parent = nullptr);

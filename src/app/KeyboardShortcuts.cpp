@@ -11,39 +11,55 @@
 
 namespace lumora {
 
+namespace {
+QString spaceName(bool zh)
+{
+    return zh ? QStringLiteral("空格键") : QStringLiteral("Space");
+}
+} // namespace
+
+QString ShortcutEntry::keysText() const
+{
+    return appLocale() == AppLocale::Zh ? keysZh : keysEn;
+}
+
+const QList<ShortcutEntry> &shortcutTable()
+{
+    using A = ShortcutAction;
+    static const QString left = QStringLiteral("Ctrl + \u2190"), right = QStringLiteral("Ctrl + \u2192"),
+                         up = QStringLiteral("Ctrl + \u2191"), down = QStringLiteral("Ctrl + \u2193"),
+                         fav = QStringLiteral("Ctrl + L"), back = QStringLiteral("Alt + \u2190"),
+                         search = QStringLiteral("\U0001F50D");
+    static const QList<ShortcutEntry> table = {
+        {A::playPause, Qt::Key_Space, Qt::NoModifier, {"播放/暂停", "Play/Pause"}, spaceName(true), spaceName(false)},
+        {A::previous, Qt::Key_Left, Qt::ControlModifier, {"上一首", "Previous"}, left, left},
+        {A::next, Qt::Key_Right, Qt::ControlModifier, {"下一首", "Next"}, right, right},
+        {A::volumeUp, Qt::Key_Up, Qt::ControlModifier, {"音量加", "Volume Up"}, up, up},
+        {A::volumeDown, Qt::Key_Down, Qt::ControlModifier, {"音量减", "Volume Down"}, down, down},
+        {A::favourite, Qt::Key_L, Qt::ControlModifier, {"收藏/取消收藏", "Favorite/Unfavorite"}, fav, fav},
+        {A::openNowPlaying, Qt::Key_Space, Qt::AltModifier, {"进入播放页面", "Enter Playing Page"},
+         QStringLiteral("Alt") + QStringLiteral(" + ") + spaceName(true),
+         QStringLiteral("Alt") + QStringLiteral(" + ") + spaceName(false)},
+        {A::back, Qt::Key_Left, Qt::AltModifier, {"返回上级页面", "Back to Previous Page"}, back, back, false,
+         TextPair{"请注意：应用内弹出虚拟键盘后，空格键可能不会生效。",
+                  "Note: The space key may not work when the virtual keyboard pops up in the app."}},
+        {A::search, Qt::Key_Search, Qt::NoModifier, {"进入搜索页面", "Enter Search Page"}, search, search, true},
+    };
+    return table;
+}
+
 ShortcutAction shortcutFor(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat)
 {
+    // Ctrl wins over Alt; other modifiers do not matter.
+    const Qt::KeyboardModifier held = (modifiers & Qt::ControlModifier) ? Qt::ControlModifier
+                                      : (modifiers & Qt::AltModifier) ? Qt::AltModifier
+                                                                      : Qt::NoModifier;
     ShortcutAction action = ShortcutAction::none;
-    if (modifiers & Qt::ControlModifier) {
-        switch (key) {
-        case Qt::Key_Left:
-            action = ShortcutAction::previous;
-            break;
-        case Qt::Key_Right:
-            action = ShortcutAction::next;
-            break;
-        case Qt::Key_Up:
-            action = ShortcutAction::volumeUp;
-            break;
-        case Qt::Key_Down:
-            action = ShortcutAction::volumeDown;
-            break;
-        case Qt::Key_L:
-            action = ShortcutAction::favourite;
-            break;
-        default:
+    for (const ShortcutEntry &entry : shortcutTable())
+        if (entry.key == key && entry.modifier == held) {
+            action = entry.action;
             break;
         }
-    } else if (modifiers & Qt::AltModifier) {
-        if (key == Qt::Key_Left)
-            action = ShortcutAction::back;
-        else if (key == Qt::Key_Space)
-            action = ShortcutAction::openNowPlaying;
-    } else if (key == Qt::Key_Space) {
-        action = ShortcutAction::playPause;
-    } else if (key == Qt::Key_Search) {
-        action = ShortcutAction::search;
-    }
     if (!autoRepeat)
         return action;
     switch (action) {

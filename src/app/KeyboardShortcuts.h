@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/Texts.h"
+
+#include <QList>
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 class QKeyEvent;
 class QWidget;
@@ -12,6 +16,22 @@ namespace lumora {
 enum class ShortcutAction {
     none, previous, next, volumeUp, volumeDown, favourite, back, openNowPlaying, playPause, search
 };
+
+// One shortcut: the key with Ctrl, Alt or neither, and how the shortcuts
+// page names it. The page and the key handler read the same table.
+struct ShortcutEntry {
+    ShortcutAction action;
+    int key;
+    Qt::KeyboardModifier modifier; // Qt::ControlModifier, Qt::AltModifier or Qt::NoModifier
+    TextPair title;
+    QString keysZh, keysEn;
+    bool homeOnly = false; // the home page's section
+    std::optional<TextPair> note;
+
+    QString keysText() const;
+};
+// In the order the shortcuts page lists them.
+const QList<ShortcutEntry> &shortcutTable();
 
 // Which action a key press asks for. Presses only: a release never acts, and
 // of the held-key repeats only the skips and the volume steps act, so Space,

@@ -10,6 +10,7 @@
 #include "app/DialogLayer.h"
 #include "app/NavigationActions.h"
 #include "app/NoticeOverlay.h"
+#include "app/NowPlayingPanel.h"
 #include "app/Router.h"
 #include "app/RouterView.h"
 #include "app/ScreenLayoutNotifier.h"
@@ -82,6 +83,24 @@ void MainShell::setPlayerBar(QWidget *bar)
     relayout();
 }
 
+void MainShell::setNowPlayingPanel(NowPlayingPanel *panel)
+{
+    m_panel = panel;
+    if (panel) {
+        m_playerBar = panel->bar();
+        panel->setParent(this);
+        panel->show();
+        panel->raise(); // over the pages; the dialog layer and the notices go over it below
+
+    }
+    relayout();
+}
+
+NowPlayingPanel *MainShell::nowPlayingPanel() const
+{
+    return m_panel;
+}
+
 int MainShell::bottomSpace() const
 {
     if (m_context.state.loginMode() || !m_playerBar)
@@ -112,7 +131,10 @@ void MainShell::relayout()
     }
     const int bottom = bottomSpace();
     m_routerView->setGeometry(x, 0, std::max(0, w - x), std::max(0, h - bottom));
-    if (m_playerBar) {
+    if (m_panel) {
+        m_panel->setVisible(!m_context.state.loginMode());
+        m_panel->place(QRect(0, 0, w, h), bottom);
+    } else if (m_playerBar) {
         m_playerBar->setVisible(!m_context.state.loginMode());
         m_playerBar->setGeometry(0, h - bottom, w, bottom);
     }

@@ -11,6 +11,7 @@ struct AppContext;
 class Debouncer;
 class DialogLayer;
 class NoticeOverlay;
+class NowPlayingPanel;
 class PageRegistry;
 class RouterView;
 class ShellMenuState;
@@ -35,6 +36,9 @@ public:
     NoticeOverlay *noticeOverlay() const { return m_notices; }
     // The player bar shown at the bottom outside login mode (built by the now-playing side).
     void setPlayerBar(QWidget *bar);
+    // The layer that holds the player bar and slides the now-playing page up; it replaces the bar.
+    void setNowPlayingPanel(NowPlayingPanel *panel);
+    NowPlayingPanel *nowPlayingPanel() const;
     // The height kept free for the player bar: 0 in login mode.
     int bottomSpace() const;
 
@@ -55,6 +59,7 @@ private:
     ShellSideMenu *m_sideMenu;
     RouterView *m_routerView;
     QPointer<QWidget> m_playerBar;
+    QPointer<NowPlayingPanel> m_panel;
     DialogLayer *m_dialogLayer;
     NoticeOverlay *m_notices;
     std::unique_ptr<Debouncer> m_frameSaver;

@@ -7,6 +7,7 @@
 #include "app/DialogLayer.h"
 #include "app/MainShell.h"
 #include "app/NoticeOverlay.h"
+#include "app/NowPlayingPanel.h"
 #include "core/db/LocalLibraryQueries.h"
 #include "core/settings/SettingsStore.h"
 #include "nowplaying/NowPlayingActions.h"
@@ -20,7 +21,6 @@
 #include "playback/controls/SystemVolume.h"
 #include "server/ServerApi.h"
 
-#include <QEvent>
 
 #include <algorithm>
 
@@ -56,7 +56,8 @@ PlayerViews::PlayerViews(Services services, QObject *parent)
     : QObject(parent), m_services(std::move(services)), m_wake(std::make_unique<ScreenWake>())
 {
     m_host = new AppPlayerViewsHost({m_services.context, m_services.settings, m_services.library, m_services.player,
-                                     m_services.currentApi, m_services.isOffline, m_services.sleepTimer},
+                                     m_services.currentApi, m_services.isOffline, m_services.sleepTimer,
+                                     m_services.suggestionListId},
                                     this);
     m_actions = new NowPlayingActions(m_services.player, *m_host, m_services.settings, this);
     // The swipe on the play button takes the same system volume step as the volume keys.
@@ -67,14 +68,21 @@ PlayerViews::PlayerViews(Services services, QObject *parent)
     m_bar = new PlayerBar({m_services.player, m_services.lyrics, *m_host, m_services.settings,
                            m_services.context.clock, *m_actions});
     connect(m_bar, &PlayerBar::queuePanelRequested, this, &PlayerViews::showQueuePanel);
-    m_services.shell.setPlayerBar(m_bar);
-    connect(&m_services.context.state, &AppState::nowPlayingVisibleChanged, this, &PlayerViews::setPageOpen);
+    m_panel = new NowPlayingPanel(m_services.context.state, m_bar, [this](QWidget *parent) { return makePage(parent); },
+                                  &m_services.shell);
+    // A drag opens the page only when there is something to play.
+    const auto allowOpening = [this] {
+        const PlayQueue *queue = m_services.player.queue();
+        m_panel->setOpenAllowed(queue && !queue->isEmpty());
+    };
+    connect(&m_services.player, &PlayerController::queueItemsChanged, m_panel, allowOpening);
+    allowOpening();
+    m_services.shell.setNowPlayingPanel(m_panel);
     connect(&m_services.context.state, &AppState::bottomActionBarChanged, this,
             [this] { m_bar->setSecondaryBar(m_services.context.state.bottomActionBar()); });
-    m_services.shell.installEventFilter(this);
-    // Dialogs opened from the now-playing page show over it.
+    // Dialogs opened from the bar or the now-playing page show over them.
     connect(&m_services.context.dialogs, &DialogHost::changed, this, [this] {
-        if (m_page && m_services.context.dialogs.present()) {
+        if (m_services.context.dialogs.present()) {
             m_services.shell.dialogLayer()->raise();
             m_services.shell.noticeOverlay()->raise();
         }
@@ -83,12 +91,18 @@ PlayerViews::PlayerViews(Services services, QObject *parent)
 
 PlayerViews::~PlayerViews()
 {
-    delete m_page;
+    // The bar and the page hold references to what this object owns.
+    delete m_panel;
 }
 
 PlayerBar *PlayerViews::bar() const
 {
     return m_bar;
+}
+
+NowPlayingPanel *PlayerViews::panel() const
+{
+    return m_panel;
 }
 
 NowPlayingPage *PlayerViews::page() const
@@ -107,15 +121,8 @@ void PlayerViews::showPlaySpeedDialog()
     m_host->showDialog(new PlaySpeedDialog(*m_host, *m_actions));
 }
 
-void PlayerViews::setPageOpen(bool open)
+QWidget *PlayerViews::makePage(QWidget *parent)
 {
-    if (!open) {
-        // Disposal lets the display sleep again.
-        delete m_page;
-        return;
-    }
-    if (m_page)
-        return;
     SuggestionTabData::Sources sources;
     sources.isOnline = m_services.isOnline;
     sources.similarSongs = [this](QString id, int count) -> QCoro::Task<Result<QList<Song>>> {
@@ -134,21 +141,9 @@ void PlayerViews::setPageOpen(bool open)
     NowPlayingPage::Parts parts{m_services.player, m_services.lyrics, *m_host, m_services.settings,
                                 m_services.context.clock, *m_actions, *m_wake, std::move(sources),
                                 config.apiType != ServerKind::audioStation, m_services.lyricStore};
-    m_page = new NowPlayingPage(std::move(parts), &m_services.shell);
+    m_page = new NowPlayingPage(std::move(parts), parent);
     connect(m_page, &NowPlayingPage::queuePanelRequested, this, &PlayerViews::showQueuePanel);
-    m_page->setGeometry(m_services.shell.rect());
-    m_page->show();
-    m_page->raise();
-    if (m_services.shell.dialogLayer()->isVisible())
-        m_services.shell.dialogLayer()->raise();
-    m_services.shell.noticeOverlay()->raise();
-}
-
-bool PlayerViews::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == &m_services.shell && event->type() == QEvent::Resize && m_page)
-        m_page->setGeometry(m_services.shell.rect());
-    return QObject::eventFilter(watched, event);
+    return m_page;
 }
 
 } // namespace lumora

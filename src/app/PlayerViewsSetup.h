@@ -15,6 +15,7 @@ class LyricSongStore;
 class MainShell;
 class NowPlayingActions;
 class NowPlayingPage;
+class NowPlayingPanel;
 class PlayActions;
 class PlayerBar;
 class PlayerController;
@@ -46,6 +47,8 @@ public:
         SleepTimer *sleepTimer = nullptr;
         // The lyric offset strip's save and copy.
         LyricSongStore *lyricStore = nullptr;
+        // The day's suggestion-list id (reopening a suggestion queue checks it).
+        std::function<std::optional<QString>()> suggestionListId = {};
     };
 
     explicit PlayerViews(Services services, QObject *parent = nullptr);
@@ -53,16 +56,14 @@ public:
 
     PlayerBar *bar() const;
     NowPlayingPage *page() const;
+    NowPlayingPanel *panel() const;
     NowPlayingActions &actions() { return *m_actions; }
     AppPlayerViewsHost &host() { return *m_host; }
     void showQueuePanel();
     void showPlaySpeedDialog();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void setPageOpen(bool open);
+    QWidget *makePage(QWidget *parent);
 
     Services m_services;
     std::unique_ptr<ScreenWake> m_wake;
@@ -71,6 +72,7 @@ private:
     SystemVolume *m_volume;
     QPointer<PlayerBar> m_bar;
     QPointer<NowPlayingPage> m_page;
+    QPointer<NowPlayingPanel> m_panel;
 };
 
 // Builds the player views into the shell; they live as long as the returned object.

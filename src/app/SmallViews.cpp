@@ -187,7 +187,13 @@ SettingsListPage::SettingsListPage(const QString &title, QList<QWidget *> action
         a->setParent(this);
         bar->addWidget(a);
     }
-    outer->addLayout(bar);
+    // A page with its own header passes no title and no actions.
+    if (!title.isEmpty() || !actions.isEmpty())
+        outer->addLayout(bar);
+    else {
+        delete titleLabel;
+        delete bar;
+    }
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

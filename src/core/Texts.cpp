@@ -6,6 +6,7 @@ namespace lumora {
 
 namespace {
 AppLocale g_locale = AppLocale::En;
+bool g_localeLoaded = false;
 }
 
 AppLocale systemAppLocale()
@@ -14,7 +15,12 @@ AppLocale systemAppLocale()
 }
 
 AppLocale appLocale() { return g_locale; }
-void setAppLocale(AppLocale locale) { g_locale = locale; }
+void setAppLocale(AppLocale locale)
+{
+    g_locale = locale;
+    g_localeLoaded = true;
+}
+bool appLocaleLoaded() { return g_localeLoaded; }
 QString appLocaleCode() { return g_locale == AppLocale::Zh ? QStringLiteral("zh") : QStringLiteral("en"); }
 
 QString pickText(const TextPair &pair)

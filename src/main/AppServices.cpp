@@ -37,10 +37,13 @@
 #include "app/AppPlayerViewsHost.h"
 #include "pages/songlist/Favourites.h"
 #include "pages/downloads/DownloadsPage.h"
+#include "pages/home/HomeDataNotifier.h"
+#include "pages/home/HomePage.h"
 #include "pages/home/PagesRegistration.h"
 #include "pages/home/ServerStartupReactions.h"
 #include "pages/onboarding/LoginFlowService.h"
 #include "pages/songlist/MobileDataPrompt.h"
+#include "pages/shortcuts/ShortcutsHelpPage.h"
 #include "pages/songlist/SongPagesRegistration.h"
 #include "playback/PlayActions.h"
 #include "playback/LocalPlayerBackend.h"
@@ -126,6 +129,7 @@ AppServices::~AppServices()
     m_shortcuts.reset();
     m_playerViews.reset();
     m_root.reset();
+    m_homeData.reset();
 }
 
 void AppServices::showToast(const QString &text, bool error)
@@ -327,7 +331,16 @@ void AppServices::setupLogin()
     ServerStartupReactions::Hooks hooks;
     // The version check has no home yet; the connection check follows.
     hooks.afterFirstFrame = [this] { m_playlists->reloadSongListsWithSongs(); };
-    hooks.refreshHomeData = [this] { m_offline->onHomeRefresh(); };
+    hooks.refreshHomeData = [this] {
+        if (m_homeData)
+            m_homeData->refreshHomeData();
+        else
+            m_reactions->syncLibraryIfLoggedIn();
+    };
+    hooks.loadHomeSections = [this] {
+        if (m_homeData)
+            m_homeData->loadHomeSections();
+    };
     hooks.resumePlayback = [this](StartupReactions::AskAutoPlay ask) -> QCoro::Task<> {
         co_await m_player->restorePlayerAtStart();
         if (!m_settings.playerSettings().autoPlayOnStart || !m_player->currentTrack())
@@ -411,18 +424,39 @@ void AppServices::setupApp()
 {
     m_shellSettings = std::make_unique<SettingsStoreShellSettings>(m_settings);
 
+    setupHome();
     PageRegistry pages;
-    registerHomeAndOnboardingPages(pages, {*m_loginService, *m_reactions, {}});
+    HomeShell::Tabs tabs;
+    tabs.discover = [this](AppContext &context) -> QWidget * {
+        return new HomePage(context, HomePageServices{*m_homeData, m_settings, *m_playActions, m_albumCovers.get(), {}});
+    };
+    registerHomeAndOnboardingPages(pages, {*m_loginService, *m_reactions, std::move(tabs)});
     setupSongLists(pages);
     m_lyricViews->registerPages(pages);
     pages.add(QStringLiteral("/downloads"), [this](const Location &, AppContext &context) -> QWidget * {
         return new DownloadsPage(context, m_offline->queue());
+    });
+    pages.add(QStringLiteral("/settings/helps/shortcuts"), [](const Location &, AppContext &context) -> QWidget * {
+        return new ShortcutsHelpPage(context, 0);
     });
     m_root = std::make_unique<AppRoot>(AppRoot::Services{
         m_bus, m_clock, *m_shellSettings, std::move(pages), [this] { m_connection->checkConnection(true); }});
     m_reactions->setWindow(&m_root->shell());
     setupPlayerViews();
     setupShortcuts();
+}
+
+void AppServices::setupHome()
+{
+    HomeDataNotifier::Services home{m_queries, m_settings, m_clock, m_bus};
+    home.reloadSongLists = [this]() -> QCoro::Task<> {
+        m_playlists->reloadSongListsWithSongs();
+        co_return;
+    };
+    home.autoDownloadFavourites = [this] { m_offline->queue().autoDownloadFavourites(); };
+    home.syncLibrary = [this] { m_reactions->syncLibraryIfLoggedIn(); };
+    home.refreshDownloadQueue = [this]() -> QCoro::Task<> { co_await m_offline->queue().refreshDownloadQueue(); };
+    m_homeData = std::make_unique<HomeDataNotifier>(std::move(home));
 }
 
 void AppServices::setupShortcuts()
@@ -503,7 +537,8 @@ void AppServices::setupPlayerViews()
     m_playerViews = lumora::setupPlayerViews(PlayerViews::Services{
         m_root->context(), m_root->shell(), *m_player, m_lyricPort.get(), m_settings, m_queries, *m_playActions,
         [this]() -> ServerApi * { return &m_apis->serverApiFor(); }, [this] { return m_connection->isOffline(); },
-        [this] { return m_player->isOnlineAvailable(); }, &m_media->sleepTimer(), m_lyricStore.get()});
+        [this] { return m_player->isOnlineAvailable(); }, &m_media->sleepTimer(), m_lyricStore.get(),
+        [this] { return m_homeData ? m_homeData->suggestionListId : std::nullopt; }});
     m_playerViews->host().setArtistPageOpener([this] { openCurrentSongArtistPage(artistNavigation()); });
     m_lyricViews->attachPlayerViews(m_playerViews->host(), m_root->context());
 }

@@ -26,6 +26,7 @@ class AppRoot;
 class ConnectionState;
 class CoverArtClient;
 class CoverFileCache;
+class HomeDataNotifier;
 class LibrarySync;
 class LocalLibraryLyricStore;
 class LoginFlow;
@@ -90,6 +91,7 @@ private:
     void setupShortcuts();
     QCoro::Task<> toggleCurrentSongFavourite();
     void setupSongLists(PageRegistry &pages);
+    void setupHome();
     void setupPlayerViews();
     ArtistNavigation artistNavigation();
 
@@ -135,6 +137,7 @@ private:
     std::unique_ptr<LoginFlowService> m_loginService;
     std::unique_ptr<PlaylistsNotifier> m_playlists;
     std::unique_ptr<ServerStartupReactions> m_reactions;
+    std::unique_ptr<HomeDataNotifier> m_homeData;
     std::unique_ptr<SettingsStoreShellSettings> m_shellSettings;
     std::unique_ptr<AppRoot> m_root;
     std::unique_ptr<PlayerViews> m_playerViews;

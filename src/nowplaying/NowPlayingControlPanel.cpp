@@ -3,7 +3,7 @@
 #include "lyrics/PlayerLyricPort.h"
 #include "nowplaying/MarqueeText.h"
 #include "nowplaying/NowPlayingActions.h"
-#include "nowplaying/NowPlayingControlRow.h"
+#include "nowplaying/NowPlayingControlsRow.h"
 #include "nowplaying/NowPlayingGlyphs.h"
 #include "nowplaying/NowPlayingPageState.h"
 #include "nowplaying/PlayerViewsHost.h"
@@ -74,7 +74,7 @@ NowPlayingControlPanel::NowPlayingControlPanel(PlayerController &player, PlayerL
     seekCol->addWidget(m_sleep);
     col->addWidget(seekArea);
 
-    m_row = new NowPlayingControlRow(player, host, actions, this);
+    m_row = new NowPlayingControlsRow(player, host, actions, this);
     col->addWidget(m_row);
     col->addStretch();
 

@@ -14,7 +14,7 @@ namespace lumora {
 
 class MarqueeText;
 class NowPlayingActions;
-class NowPlayingControlRow;
+class NowPlayingControlsRow;
 class NowPlayingPageState;
 class PlayerController;
 class PlayerLyricPort;
@@ -33,7 +33,7 @@ public:
 
     SongHeader *header() const { return m_header; }
     SeekBar *seekBar() const { return m_seek; }
-    NowPlayingControlRow *controlRow() const { return m_row; }
+    NowPlayingControlsRow *controlRow() const { return m_row; }
     MarqueeText *lyricLine() const { return m_line; }
     bool lyricLineShown() const { return m_lineShown; }
     // Tab or layout changed: the lyric line's show rule runs again.
@@ -50,7 +50,7 @@ private:
     MarqueeText *m_line;
     SeekBar *m_seek;
     QLabel *m_sleep;
-    NowPlayingControlRow *m_row;
+    NowPlayingControlsRow *m_row;
     std::optional<QString> m_lineText;
     bool m_lineShown = false;
     QVariantAnimation m_lineAnimation;

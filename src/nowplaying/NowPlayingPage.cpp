@@ -4,13 +4,13 @@
 #include "nowplaying/AlbumCoverView.h"
 #include "nowplaying/NowPlayingActions.h"
 #include "nowplaying/NowPlayingControlPanel.h"
-#include "nowplaying/NowPlayingControlRow.h"
+#include "nowplaying/NowPlayingControlsRow.h"
 #include "nowplaying/NowPlayingLyricPane.h"
 #include "nowplaying/NowPlayingPageState.h"
 #include "nowplaying/NowPlayingTabBar.h"
 #include "nowplaying/PlayerViewsHost.h"
 #include "nowplaying/SongMenuDialog.h"
-#include "nowplaying/SuggestionTabView.h"
+#include "nowplaying/SimilarSongsPanel.h"
 #include "nowplaying/TabPager.h"
 #include "playback/PlayerController.h"
 
@@ -30,7 +30,7 @@ NowPlayingPage::NowPlayingPage(Parts parts, QWidget *parent) : QWidget(parent), 
     m_suggestions = new SuggestionTabData(player, m_parts.suggestions, this);
     m_tabBar = new NowPlayingTabBar(m_state->tabs(), player, m_parts.host, this);
     m_pager = new TabPager(this);
-    m_suggestionView = new SuggestionTabView(*m_suggestions, player, m_parts.showSimilar);
+    m_suggestionView = new SimilarSongsPanel(*m_suggestions, player, m_parts.showSimilar, m_parts.host.iconFont(22));
     m_songsPage = new QWidget;
     auto *songs = new QVBoxLayout(m_songsPage);
     songs->setContentsMargins(0, 0, 0, 0);
@@ -74,7 +74,7 @@ NowPlayingPage::NowPlayingPage(Parts parts, QWidget *parent) : QWidget(parent), 
         refreshCover();
         relayout();
     });
-    connect(m_panel->controlRow(), &NowPlayingControlRow::queuePanelRequested, this,
+    connect(m_panel->controlRow(), &NowPlayingControlsRow::queuePanelRequested, this,
             &NowPlayingPage::queuePanelRequested);
     rebuildPages();
     m_pager->jumpTo(1);

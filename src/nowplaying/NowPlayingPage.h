@@ -22,7 +22,7 @@ class PlayerLyricPort;
 class PlayerViewsHost;
 class ScreenWake;
 class SettingsStore;
-class SuggestionTabView;
+class SimilarSongsPanel;
 class TabPager;
 
 // The page over the whole window while the now-playing flag is on: the
@@ -75,7 +75,7 @@ private:
     SuggestionTabData *m_suggestions;
     NowPlayingTabBar *m_tabBar;
     TabPager *m_pager;
-    SuggestionTabView *m_suggestionView;
+    SimilarSongsPanel *m_suggestionView;
     QWidget *m_songsPage;
     AlbumCoverView *m_songsCover;
     AlbumCoverView *m_sideCover;

@@ -54,8 +54,7 @@ LocalPlayerBackend::~LocalPlayerBackend()
 
 QList<PlaybackDevice> LocalPlayerBackend::devices() const
 {
-    return {PlaybackDevice{PlayerBackendKind::local, false, QStringLiteral("local"),
-                           pickText("本机", "Current Device")}};
+    return localDeviceEntries();
 }
 
 QList<CachingAudioSource *> LocalPlayerBackend::sources() const

@@ -100,6 +100,8 @@ public:
     QCoro::Task<> skipToNext();
     QCoro::Task<> skipToPrevious();
     QCoro::Task<> jumpToIndex(int position);
+    // The store the controller reads its songs from.
+    LocalLibraryQueries &library() const { return m_services.library; }
     QCoro::Task<> playQueuedSong(QString songId);
     void insertIntoQueue(int position, const PlayableTrack &track);
     QCoro::Task<> removeFromQueue(int position);

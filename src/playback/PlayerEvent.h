@@ -44,6 +44,14 @@ struct PlayerEvent {
 
 QString processingStateName(PlayerProcessingState state);
 
+// The local player's one device, made anew on every call: "本机" / "Current
+// Device" ("本机" before the text set is chosen), id "local", not connected.
+QList<PlaybackDevice> localDeviceEntries();
+bool isPlayableDevicesEvent(const PlayerEvent &event);
+// The device list an event carries (empty for other kinds). The stream of
+// these lists is PlayerEvents::playableDevicesChanged.
+QList<PlaybackDevice> playerEventDevices(const PlayerEvent &event);
+
 } // namespace lumora
 
 Q_DECLARE_METATYPE(lumora::PositionInfo)

@@ -11,7 +11,7 @@ void PlayerEvents::post(const PlayerEvent &e)
     case PlayerEventKind::playState: Q_EMIT processingStateChanged(e.processingState); break;
     case PlayerEventKind::playing: Q_EMIT playingChanged(e.playing); break;
     case PlayerEventKind::duration: Q_EMIT durationChanged(e.duration); break;
-    case PlayerEventKind::playableDevices: Q_EMIT playableDevicesChanged(e.devices); break;
+    case PlayerEventKind::playableDevices: Q_EMIT playableDevicesChanged(playerEventDevices(e)); break;
     case PlayerEventKind::queue:
     case PlayerEventKind::lyricLine: break;
     }

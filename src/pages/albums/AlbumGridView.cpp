@@ -24,20 +24,25 @@ AlbumCoverLoader::AlbumCoverLoader(Fetch fetch, QObject *parent) : QObject(paren
 
 QImage AlbumCoverLoader::cover(const Album &album)
 {
-    if (const QImage *image = m_images.object(album.id))
+    return cover(album.id, CoverArtRequest::forAlbum(album));
+}
+
+QImage AlbumCoverLoader::cover(const QString &key, const CoverArtRequest &request)
+{
+    if (const QImage *image = m_images.object(key))
         return *image;
-    if (m_fetch && !m_asked.contains(album.id)) {
-        m_asked.insert(album.id);
-        fetchOne(album);
+    if (m_fetch && !m_asked.contains(key)) {
+        m_asked.insert(key);
+        fetchOne(key, request);
     }
     return {};
 }
 
-QCoro::Task<> AlbumCoverLoader::fetchOne(Album album)
+QCoro::Task<> AlbumCoverLoader::fetchOne(QString key, CoverArtRequest request)
 {
     QPointer<AlbumCoverLoader> self(this);
     ++m_requests;
-    const CoverArtResult result = co_await m_fetch(CoverArtRequest::forAlbum(album), false);
+    const CoverArtResult result = co_await m_fetch(std::move(request), false);
     if (!self || !result.file)
         co_return;
     QImageReader reader(*result.file);
@@ -50,8 +55,8 @@ QCoro::Task<> AlbumCoverLoader::fetchOne(Album album)
         co_return;
     }
     auto *kept = new QImage(std::move(image));
-    self->m_images.insert(album.id, kept, int(kept->sizeInBytes()));
-    Q_EMIT self->loaded(album.id);
+    self->m_images.insert(key, kept, int(kept->sizeInBytes()));
+    Q_EMIT self->loaded(key);
 }
 
 AlbumGridCanvas::AlbumGridCanvas(AlbumGridModel &model, AlbumCoverLoader *covers,

@@ -27,13 +27,15 @@ public:
 
     // The cover when it has arrived; else a null image, and it is asked for once.
     QImage cover(const Album &album);
+    // The same for any cover request, kept under `key` (a song's cover on the home page).
+    QImage cover(const QString &key, const CoverArtRequest &request);
     int requests() const { return m_requests; }
 
 Q_SIGNALS:
     void loaded(const QString &albumId);
 
 private:
-    QCoro::Task<> fetchOne(Album album);
+    QCoro::Task<> fetchOne(QString key, CoverArtRequest request);
 
     Fetch m_fetch;
     QCache<QString, QImage> m_images;

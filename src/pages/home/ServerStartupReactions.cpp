@@ -21,7 +21,12 @@ void ServerStartupReactions::refreshHomeData()
 {
     if (m_hooks.refreshHomeData.available("refreshHomeData"))
         m_hooks.refreshHomeData();
-    // A login the server refused would only fail the synchronisation too.
+    else
+        syncLibraryIfLoggedIn();
+}
+
+void ServerStartupReactions::syncLibraryIfLoggedIn()
+{
     if (!m_connection.loginNeed())
         m_sync.syncLibraryFromServer(false);
 }

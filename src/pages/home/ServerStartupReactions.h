@@ -22,7 +22,9 @@ public:
     // Each unset hook is logged once, the first time it would have run.
     struct Hooks {
         OptionalHook<void()> afterFirstFrame; // e.g. reload playlists, version check
-        OptionalHook<void()> refreshHomeData; // the home refresh beyond the synchronisation
+        // The whole home refresh; it starts the synchronisation itself
+        // (syncLibraryIfLoggedIn). Unset: only the synchronisation runs.
+        OptionalHook<void()> refreshHomeData;
         OptionalHook<QCoro::Task<>(AskAutoPlay)> resumePlayback;
         OptionalHook<void()> loadHomeSections;
         // The stored server, user name and address (no password).
@@ -35,6 +37,8 @@ public:
 
     void afterFirstFrame() override;
     void refreshHomeData() override;
+    // A login the server refused would only fail the synchronisation too.
+    void syncLibraryIfLoggedIn();
     QCoro::Task<> resumePlaybackAtLaunch(AskAutoPlay ask) override;
     void loadHomeSections() override;
     QCoro::Task<> recheckServer() override;

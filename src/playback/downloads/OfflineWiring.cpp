@@ -16,10 +16,4 @@ OfflineWiring::OfflineWiring(Services s)
 {
 }
 
-void OfflineWiring::onHomeRefresh()
-{
-    m_queue.autoDownloadFavourites();
-    m_queue.refreshDownloadQueue();
-}
-
 } // namespace lumora

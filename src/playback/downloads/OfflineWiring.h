@@ -19,8 +19,6 @@ public:
     explicit OfflineWiring(Services services);
 
     DownloadQueue &queue() { return m_queue; }
-    // The home refresh: favourites queued, the queue reported and started.
-    void onHomeRefresh();
 
 private:
     DownloadQueue m_queue;

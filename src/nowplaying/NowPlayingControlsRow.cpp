@@ -1,4 +1,4 @@
-#include "nowplaying/NowPlayingControlRow.h"
+#include "nowplaying/NowPlayingControlsRow.h"
 
 #include "nowplaying/NowPlayingActions.h"
 #include "nowplaying/NowPlayingGlyphs.h"
@@ -23,13 +23,14 @@ QToolButton *rowButton(PlayerViewsHost &host, QWidget *parent, const QString &na
     b->setFixedSize(44, 44);
     return b;
 }
-char16_t modeGlyph(PlayMode mode)
+} // namespace
+
+char16_t playModeGlyph(PlayMode mode)
 {
     return mode == PlayMode::shuffle ? glyph::shuffle : mode == PlayMode::one ? glyph::repeatOne : glyph::repeat;
 }
-} // namespace
 
-NowPlayingControlRow::NowPlayingControlRow(PlayerController &player, PlayerViewsHost &host, NowPlayingActions &actions,
+NowPlayingControlsRow::NowPlayingControlsRow(PlayerController &player, PlayerViewsHost &host, NowPlayingActions &actions,
                                            QWidget *parent)
     : QWidget(parent), m_player(player), m_host(host)
 {
@@ -49,24 +50,24 @@ NowPlayingControlRow::NowPlayingControlRow(PlayerController &player, PlayerViews
     connect(m_mode, &QToolButton::clicked, this, [this] { m_player.setPlayMode(); });
     connect(m_previous, &QToolButton::clicked, this, [this] { m_player.skipToPrevious(); });
     connect(m_next, &QToolButton::clicked, this, [this] { m_player.skipToNext(); });
-    connect(m_queue, &QToolButton::clicked, this, &NowPlayingControlRow::queuePanelRequested);
+    connect(m_queue, &QToolButton::clicked, this, &NowPlayingControlsRow::queuePanelRequested);
     m_play->onTap = [&actions] { actions.togglePlayPause(); };
     m_play->onPageSettled = [&actions](int page) { actions.onVolumeSwipePageChanged(page); };
     connect(&player.playerEvents(), &PlayerEvents::playingChanged, m_play, &PlayPauseSwipeButton::setPlaying);
-    connect(&player.playerEvents(), &PlayerEvents::currentItemChanged, this, &NowPlayingControlRow::refresh);
-    connect(&player, &PlayerController::queueItemsChanged, this, &NowPlayingControlRow::refresh);
+    connect(&player.playerEvents(), &PlayerEvents::currentItemChanged, this, &NowPlayingControlsRow::refresh);
+    connect(&player, &PlayerController::queueItemsChanged, this, &NowPlayingControlsRow::refresh);
     if (PlayerBackend *b = player.activeBackend())
         m_play->setPlaying(b->isPlaying());
     refresh();
 }
 
-void NowPlayingControlRow::refresh()
+void NowPlayingControlsRow::refresh()
 {
     const PlayQueue *queue = m_player.queue();
     const QueueConditions c = m_player.queueConditions();
     const bool hasPrevious = queue && queue->previousIndex(c).has_value();
     const bool hasNext = queue && queue->nextIndex(c).has_value();
-    m_mode->setText(QString(QChar(modeGlyph(queue ? queue->playMode : PlayMode::all))));
+    m_mode->setText(QString(QChar(playModeGlyph(queue ? queue->playMode : PlayMode::all))));
     auto style = [](QToolButton *b, bool on) {
         b->setEnabled(on);
         b->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: transparent; border: none; }")
@@ -78,9 +79,9 @@ void NowPlayingControlRow::refresh()
     style(m_queue, true);
 }
 
-void NowPlayingControlRow::resizeEvent(QResizeEvent *event)
+void NowPlayingControlsRow::resizeEvent(QResizeEvent *event)
 {
-    const bool room = width() > 252;
+    const bool room = controlsRowHasSideButtons(width());
     m_mode->setVisible(room);
     m_queue->setVisible(room);
     QWidget::resizeEvent(event);

@@ -13,12 +13,17 @@ class PlayPauseSwipeButton;
 class PlayerController;
 class PlayerViewsHost;
 
+// The mode button's glyph: repeat, repeat-once or shuffle.
+char16_t playModeGlyph(PlayMode mode);
+// The mode and queue buttons need a row wider than 252.
+inline bool controlsRowHasSideButtons(int width) { return width > 252; }
+
 // Play mode, previous, the swipe play button, next and the queue button,
 // spread evenly; mode and queue only when the row is wider than 252.
-class NowPlayingControlRow : public QWidget {
+class NowPlayingControlsRow : public QWidget {
     Q_OBJECT
 public:
-    NowPlayingControlRow(PlayerController &player, PlayerViewsHost &host, NowPlayingActions &actions,
+    NowPlayingControlsRow(PlayerController &player, PlayerViewsHost &host, NowPlayingActions &actions,
                          QWidget *parent = nullptr);
 
     void refresh();
