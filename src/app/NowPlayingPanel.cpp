@@ -180,6 +180,8 @@ bool NowPlayingPanel::eventFilter(QObject *watched, QEvent *event)
             return false;
         m_drag = Drag{};
         m_drag.pressed = startsDrag(target);
+        if (m_drag.pressed && m_canOpen)
+            m_state->setOpenAllowed(m_canOpen());
         m_drag.start = m_drag.last = at;
         m_dragClock.start();
         return false;

@@ -32,6 +32,8 @@ public:
     // Lays the panel out in the shell's `area` with `collapsedHeight` of bar showing.
     void place(const QRect &area, int collapsedHeight);
     void setOpenAllowed(bool allowed);
+    // Asked as each drag starts: whether it may open the panel (e.g. a queue to show).
+    void setOpenAllowedCheck(std::function<bool()> check) { m_canOpen = std::move(check); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -48,6 +50,7 @@ private:
     QPointer<QWidget> m_bar;
     QPointer<QWidget> m_content;
     ContentFactory m_makeContent;
+    std::function<bool()> m_canOpen;
     QGraphicsOpacityEffect *m_barFade = nullptr;
     QGraphicsOpacityEffect *m_contentFade = nullptr;
     QRect m_area;

@@ -71,12 +71,10 @@ PlayerViews::PlayerViews(Services services, QObject *parent)
     m_panel = new NowPlayingPanel(m_services.context.state, m_bar, [this](QWidget *parent) { return makePage(parent); },
                                   &m_services.shell);
     // A drag opens the page only when there is something to play.
-    const auto allowOpening = [this] {
+    m_panel->setOpenAllowedCheck([this] {
         const PlayQueue *queue = m_services.player.queue();
-        m_panel->setOpenAllowed(queue && !queue->isEmpty());
-    };
-    connect(&m_services.player, &PlayerController::queueItemsChanged, m_panel, allowOpening);
-    allowOpening();
+        return queue && !queue->isEmpty();
+    });
     m_services.shell.setNowPlayingPanel(m_panel);
     connect(&m_services.context.state, &AppState::bottomActionBarChanged, this,
             [this] { m_bar->setSecondaryBar(m_services.context.state.bottomActionBar()); });

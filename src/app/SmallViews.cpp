@@ -216,6 +216,7 @@ SettingsListPage::SettingsListPage(const QString &title, QList<QWidget *> action
         for (const Tile &t : s.tiles) {
             auto *tile = new QPushButton(card);
             tile->setFlat(true);
+            tile->setProperty("variant", QStringLiteral("row")); // a list row, not a filled button
             auto *tileRow = new QHBoxLayout(tile);
             tileRow->setContentsMargins(0, 8, 0, 8);
             auto *texts = new QVBoxLayout;

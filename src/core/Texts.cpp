@@ -1,5 +1,7 @@
 #include "core/Texts.h"
 
+#include "core/AppLocaleState.h"
+
 #include <QLocale>
 
 namespace lumora {

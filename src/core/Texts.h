@@ -17,8 +17,6 @@ enum class AppLocale { Zh, En };
 AppLocale systemAppLocale();
 AppLocale appLocale();
 void setAppLocale(AppLocale locale);
-// False until the first setAppLocale (the text set is not chosen yet).
-bool appLocaleLoaded();
 QString appLocaleCode(); // "zh" or "en"
 
 QString pickText(const TextPair &pair);

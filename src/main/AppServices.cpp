@@ -520,6 +520,10 @@ void AppServices::setupSongLists(PageRegistry &pages)
         const QString key = song.albumArtistId.value_or(QString()).isEmpty() ? song.artistId : *song.albumArtistId;
         openArtistInfoPage(artistNavigation(), key, song.artist);
     };
+    songs.suggestionsRedrawn = [this](const QList<Song> &list) {
+        if (m_homeData)
+            m_homeData->setDailySongs(list);
+    };
     registerSongListPages(pages, songs);
     m_albumCovers = std::make_unique<AlbumCoverLoader>([this](CoverArtRequest request, bool refresh) {
         return m_covers->fetchCoverArt(std::move(request), refresh);

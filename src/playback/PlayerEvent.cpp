@@ -1,5 +1,6 @@
 #include "playback/PlayerEvent.h"
 
+#include "core/AppLocaleState.h"
 #include "core/Texts.h"
 
 namespace lumora {

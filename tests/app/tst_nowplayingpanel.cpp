@@ -184,8 +184,10 @@ private Q_SLOTS:
         QCOMPARE(panel->geometry().top(), 800 - 76);
         QVERIFY(!panel->content());
 
-        auto send = [bar](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-            QMouseEvent e(type, at, bar->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+        // The bar moves with the panel; the pointer's place on the screen is what counts.
+        const QPoint origin = bar->mapToGlobal(QPoint(0, 0));
+        auto send = [bar, origin](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, at, origin + at, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                           buttons, Qt::NoModifier);
             QApplication::sendEvent(bar, &e);
         };

@@ -4,6 +4,7 @@
 // the row's buttons by width and queue. Also the playback device lists.
 #include "pages/HomeFixture.h"
 
+#include "core/AppLocaleState.h"
 #include "core/Texts.h"
 #include "nowplaying/NowPlayingActions.h"
 #include "nowplaying/NowPlayingControlsRow.h"

@@ -10,3 +10,8 @@ lumora_add_test(downloads AREA pages)
 add_executable(lumora_songlist_shots lumora_songlist_shots.cpp)
 target_include_directories(lumora_songlist_shots PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(lumora_songlist_shots PRIVATE lumora_pages lumora_app lumora_test_support)
+
+# Renders screenshots of the discover tab, the half-open now-playing panel and the shortcuts page (run by hand).
+add_executable(lumora_home_shots lumora_home_shots.cpp)
+target_include_directories(lumora_home_shots PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(lumora_home_shots PRIVATE lumora_pages lumora_app lumora_test_support)

@@ -252,9 +252,12 @@ private Q_SLOTS:
         postEvent(rig.bus, BackgroundTaskEvent::of(BackgroundTaskKind::loadingData, true));
         postEvent(rig.bus, BackgroundTaskEvent::of(BackgroundTaskKind::loadingData, false));
         QTRY_COMPARE(changed.count(), 1);
+        // The suggestion page drew a new list under a new stored id.
+        rig.settings().dataFetchSettings().suggestionListId = QStringLiteral("2024-05-01 newlist01");
         data.setDailySongs(plainSongs(3));
         QCOMPARE(changed.count(), 2);
         QCOMPARE(data.dailySongs->size(), 3);
+        QCOMPARE(data.suggestionListId, std::optional<QString>("2024-05-01 newlist01"));
     }
 };
 

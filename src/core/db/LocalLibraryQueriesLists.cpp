@@ -56,13 +56,17 @@ QList<Album> LocalLibraryQueries::queryAlbumsOfArtist(const QString &artistId) c
     return queryHomeAlbums(artistId, AlbumListType::recentAdd);
 }
 
+// The played songs first (a few, through their partial index), then their
+// albums: grouped over all songs the planner would walk the album index.
 QList<Album> LocalLibraryQueries::queryMostPlayedAlbums() const
 {
     const QDateTime t = now();
     const QString key = serverKind() == ServerKind::audioStation ? QStringLiteral("a.title") : QStringLiteral("a._id");
     return readRows<Album>(
-        QStringLiteral("SELECT a.* FROM (SELECT album_id, MAX(play_count) AS m FROM song "
-                       "WHERE last_play_time IS NOT NULL GROUP BY album_id ORDER BY m DESC LIMIT 20) p "
+        QStringLiteral("WITH played AS MATERIALIZED (SELECT album_id, play_count FROM song "
+                       "WHERE last_play_time IS NOT NULL) "
+                       "SELECT a.* FROM (SELECT album_id, MAX(play_count) AS m FROM played "
+                       "GROUP BY album_id ORDER BY m DESC LIMIT 20) p "
                        "INNER JOIN album a ON ")
             + key + QStringLiteral(" = p.album_id ORDER BY p.m DESC"),
         {}, [&t](const Row &row) { return Album::fromRow(row, t); });
@@ -73,8 +77,10 @@ QList<Album> LocalLibraryQueries::queryRecentlyPlayedAlbums() const
     const QDateTime t = now();
     const QString key = serverKind() == ServerKind::audioStation ? QStringLiteral("a.title") : QStringLiteral("a._id");
     return readRows<Album>(
-        QStringLiteral("SELECT a.* FROM (SELECT album_id, MAX(last_play_time) AS m FROM song "
-                       "WHERE last_play_time IS NOT NULL GROUP BY album_id ORDER BY m DESC LIMIT 20) p "
+        QStringLiteral("WITH played AS MATERIALIZED (SELECT album_id, last_play_time FROM song "
+                       "WHERE last_play_time IS NOT NULL) "
+                       "SELECT a.* FROM (SELECT album_id, MAX(last_play_time) AS m FROM played "
+                       "GROUP BY album_id ORDER BY m DESC LIMIT 20) p "
                        "INNER JOIN album a ON ")
             + key + QStringLiteral(" = p.album_id ORDER BY p.m DESC"),
         {}, [&t](const Row &row) { return Album::fromRow(row, t); });

@@ -86,8 +86,8 @@ QStringList Schema::createStatements()
 QStringList Schema::indexStatements()
 {
     // Only what the pages' queries need on a large library: an album's, a
-    // folder's and a playlist's songs, and the M3U import's look-up by path
-    // or title. Every index slows each insert, and
+    // folder's and a playlist's songs, the M3U import's look-up by path or
+    // title, and the home page's played songs. Every index slows each insert, and
     // full reads sort in memory (LocalLibraryQueries::queryAllSongs).
     return {
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_song_album_id ON song (album_id)"),
@@ -96,6 +96,11 @@ QStringList Schema::indexStatements()
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_folder_parent ON folder (parent_id, folder_name_alpha)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_song_path ON song (path)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_song_title ON song (title)"),
+        // The home page's played songs and albums. Partial: only played songs
+        // are in them, so the synchronisation's inserts hardly pay for them.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_song_play_count ON song (play_count) WHERE play_count > 0"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_song_last_play ON song (last_play_time) "
+                       "WHERE last_play_time IS NOT NULL"),
     };
 }
 

@@ -76,6 +76,8 @@ bool HomeDataNotifier::load(bool redrawSuggestions)
 
 void HomeDataNotifier::setDailySongs(QList<Song> songs)
 {
+    // The list page that drew them has stored their id first.
+    suggestionListId = m_services.settings.dataFetchSettings().suggestionListId;
     dailySongs = std::move(songs);
     Q_EMIT changed();
 }

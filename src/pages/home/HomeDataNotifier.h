@@ -29,10 +29,10 @@ public:
         Clock &clock;
         EventBus &bus;
         // The steps of the home refresh owned by other areas.
-        OptionalHook<QCoro::Task<>()> reloadSongLists;
-        OptionalHook<void()> autoDownloadFavourites;
-        OptionalHook<void()> syncLibrary;
-        OptionalHook<QCoro::Task<>()> refreshDownloadQueue;
+        OptionalHook<QCoro::Task<>()> reloadSongLists = {};
+        OptionalHook<void()> autoDownloadFavourites = {};
+        OptionalHook<void()> syncLibrary = {};
+        OptionalHook<QCoro::Task<>()> refreshDownloadQueue = {};
     };
 
     // Loads once at once, and again whenever a synchronisation's data load ends.
@@ -52,6 +52,7 @@ public:
     bool loadHomeSections();
     // A new suggestion id and a freshly drawn list, then the load.
     bool reloadHomeSections();
+    // A list drawn elsewhere (the suggestion page's refresh), under the stored id.
     void setDailySongs(QList<Song> songs);
     QCoro::Task<> refreshHomeData();
 

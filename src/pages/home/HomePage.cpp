@@ -210,7 +210,7 @@ QLabel *sectionTitle(const QString &text, QWidget *parent)
     auto *title = new QLabel(text, parent);
     title->setObjectName(QStringLiteral("homeSectionTitle"));
     QFont f = title->font();
-    f.setPointSize(18);
+    f.setPixelSize(18);
     f.setBold(true);
     title->setFont(f);
     return title;
@@ -336,7 +336,12 @@ QWidget *HomePage::buildStrip(const HomeSection &section)
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     strip->setWidgetResizable(false);
-    strip->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    strip->setStyleSheet(QStringLiteral(
+        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+        "QScrollBar:horizontal { height: 6px; background: transparent; margin: 0 16px; }"
+        "QScrollBar::handle:horizontal { background: rgba(127,127,127,0.4); border-radius: 3px; min-width: 40px; }"
+        "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"
+        "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: transparent; }"));
     auto *row = new QWidget;
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(16, 0, 16, 0);

@@ -1,9 +1,11 @@
 #include "pages/shortcuts/ShortcutsHelpPage.h"
 
 #include "app/KeyboardShortcuts.h"
+#include "app/Icons.h"
 #include "app/PageHeader.h"
 #include "core/Texts.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace lumora {
@@ -32,6 +34,13 @@ ShortcutsHelpPage::ShortcutsHelpPage(AppContext &context, int bottomSpace, QWidg
     column->addWidget(new PageHeader(pickText("快捷键", "Shortcuts"), context, this));
     m_list = new SettingsListPage(QString(), {}, shortcutSections(), bottomSpace, this);
     column->addWidget(m_list, 1);
+    // Without a colour emoji font the magnifier sign draws as a box: the icon font's magnifier then.
+    const QString magnifier = QStringLiteral("\U0001F50D");
+    for (QLabel *label : m_list->findChildren<QLabel *>())
+        if (label->text() == magnifier && !QFontMetrics(label->font()).inFontUcs4(0x1F50D)) {
+            label->setFont(iconFont(20));
+            label->setText(iconText(icon::search));
+        }
 }
 
 } // namespace lumora

@@ -79,6 +79,7 @@ SongListPage::SongListPage(const SongCollectionRef &ref, AppContext &context, So
     pageServices.refreshStarredSongs = [actions](SortType sort) { return actions->favourites().refreshStarredSongs(sort); };
     pageServices.loadLocalMusic = m_services.loadLocalMusic;
     pageServices.showError = [&context](const QString &text) { context.notices.showError(text); };
+    pageServices.suggestionsRedrawn = m_services.suggestionsRedrawn;
     m_controller = std::make_unique<SongListPageController>(std::move(pageServices));
 
     auto *col = new QVBoxLayout(this);

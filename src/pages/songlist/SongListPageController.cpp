@@ -293,6 +293,8 @@ QCoro::Task<bool> SongListPageController::fillSongs(bool refresh)
         songs = library.getDailyRecommendedSongs(listId.left(10), sort, fetch.suggestionSize,
                                                  m_services.settings.playerSettings().longAudioMinDuration * 60,
                                                  refresh);
+        if (refresh && m_services.suggestionsRedrawn)
+            m_services.suggestionsRedrawn(songs);
     } else if (k == QLatin1String("song_list")) {
         if (refresh && m_services.syncPlaylistSongs) {
             const Status synced = co_await m_services.syncPlaylistSongs(id);

@@ -55,6 +55,7 @@ public:
         std::function<QCoro::Task<QList<Song>>(SortType)> refreshStarredSongs;
         std::function<QCoro::Task<LocalMusicList>(SortType)> loadLocalMusic;
         std::function<void(const QString &)> showError;
+        std::function<void(const QList<Song> &)> suggestionsRedrawn;
     };
 
     static constexpr int kOpeningWaitMs = 300;

@@ -43,6 +43,8 @@ struct SongPagesServices {
     std::function<QString()> listEndQuote;
     // The song menus' artist entry; unset: the page opens from the song's fields.
     std::function<void(const Song &)> openArtist;
+    // The suggestion list was drawn anew (its page's refresh); the home page shows the new songs.
+    std::function<void(const QList<Song> &)> suggestionsRedrawn;
 };
 
 } // namespace lumora
