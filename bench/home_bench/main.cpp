@@ -23,6 +23,7 @@
 #include "pages/songlist/SongListView.h"
 #include "pages/songlist/SongPagesRegistration.h"
 #include "playback/PlaybackFixture.h"
+#include "support/ShotSupport.h"
 #include "support/FakeClock.h"
 #include "support/SettingsFixture.h"
 #include "support/TempAppDir.h"
@@ -42,14 +43,6 @@ double ms(const QElapsedTimer &t)
 {
     return double(t.nsecsElapsed()) / 1.0e6;
 }
-
-class NoLogin : public LoginService {
-public:
-    QCoro::Task<LoginOutcome> submitLogin(LoginForm, OtpAsker) override
-    {
-        co_return LoginOutcome::failed(LoginFailureCause::other);
-    }
-};
 
 void generate(LocalLibraryQueries &library, int songCount)
 {
@@ -166,7 +159,7 @@ int main(int argc, char **argv)
     MemoryShellSettings shell;
     shell.themeTypeValue = ThemeType::lightTheme;
     shell.mainHostValue = QStringLiteral("https://music.example.org/");
-    NoLogin login;
+    test::NoLogin login;
     StartupReactions startup;
     PageRegistry pages;
     HomeShell::Tabs tabs;

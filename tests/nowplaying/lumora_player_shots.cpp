@@ -18,6 +18,7 @@
 #include "pages/onboarding/LoginService.h"
 #include "playback/PlayActions.h"
 #include "playback/PlaybackFixture.h"
+#include "support/ShotSupport.h"
 #include "playback/PlayerController.h"
 
 #include <QApplication>
@@ -31,21 +32,6 @@ using namespace lumora;
 using namespace lumora::test;
 
 namespace {
-
-class NoLogin : public LoginService {
-public:
-    QCoro::Task<LoginOutcome> submitLogin(LoginForm, OtpAsker) override
-    {
-        co_return LoginOutcome::failed(LoginFailureCause::other);
-    }
-};
-
-void settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 QImage cover(int seed, bool square)
 {

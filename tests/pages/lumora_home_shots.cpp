@@ -19,6 +19,7 @@
 #include "pages/onboarding/LoginService.h"
 #include "pages/shortcuts/ShortcutsHelpPage.h"
 #include "playback/PlaybackFixture.h"
+#include "support/ShotSupport.h"
 #include "support/FakeClock.h"
 
 #include <QApplication>
@@ -31,21 +32,6 @@ using namespace lumora;
 using namespace lumora::test;
 
 namespace {
-
-class NoLogin : public LoginService {
-public:
-    QCoro::Task<LoginOutcome> submitLogin(LoginForm, OtpAsker) override
-    {
-        co_return LoginOutcome::failed(LoginFailureCause::other);
-    }
-};
-
-void settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 void fill(PlaybackWorld &world)
 {
