@@ -78,7 +78,8 @@ private Q_SLOTS:
     {
         PageRig rig;
         rig.build(0, 0);
-        QVERIFY(rig.page->findChild<QPushButton *>(QStringLiteral("homeSearchEntry")));
+        QWidget *search = rig.page->findChild<QWidget *>(QStringLiteral("homeSearchButton"));
+        QVERIFY(search && search->isVisible());
         auto *noData = rig.page->findChild<QLabel *>(QStringLiteral("homeNoData"));
         QVERIFY(noData && noData->isVisible());
         QCOMPARE(noData->text(), QStringLiteral("No Data"));
@@ -87,7 +88,7 @@ private Q_SLOTS:
         QVERIFY(rig.strips().isEmpty());
         QVERIFY(rig.cells().isEmpty());
 
-        QTest::mouseClick(rig.page->findChild<QPushButton *>(QStringLiteral("homeSearchEntry")), Qt::LeftButton);
+        QTest::mouseClick(search, Qt::LeftButton);
         QCOMPARE(rig.pages.context().router.currentPath(), QStringLiteral("/search"));
     }
 

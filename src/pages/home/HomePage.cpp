@@ -15,6 +15,7 @@
 #include "pages/albums/AlbumGrid.h"
 #include "pages/albums/AlbumGridView.h"
 #include "pages/home/HomeDataNotifier.h"
+#include "pages/search/HomeSearchButton.h"
 #include "pages/songlist/SongListController.h"
 #include "pages/songlist/SongListWidgets.h"
 #include "playback/PlayActions.h"
@@ -273,15 +274,7 @@ void HomePage::rebuild()
         case HomeSection::Kind::search: {
             auto *row = new QHBoxLayout;
             row->setContentsMargins(16, 0, 16, 8);
-            auto *search = new QPushButton(QStringLiteral("  ") + section.title, m_body);
-            search->setObjectName(QStringLiteral("homeSearchEntry"));
-            search->setProperty("variant", QStringLiteral("search"));
-            search->setIcon(glyphIcon(icon::search, m_context.theme.current().mutedTextColor(), 18));
-            search->setMinimumHeight(40);
-            search->setCursor(Qt::PointingHandCursor);
-            Router *router = &m_context.router;
-            connect(search, &QPushButton::clicked, this, [router] { router->push(QStringLiteral("/search")); });
-            row->addWidget(search);
+            row->addWidget(new HomeSearchButton(m_context, m_body));
             m_column->addLayout(row);
             break;
         }
