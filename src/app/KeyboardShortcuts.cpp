@@ -138,8 +138,8 @@ bool KeyboardShortcuts::eventFilter(QObject *watched, QEvent *event)
     auto *widget = qobject_cast<QWidget *>(watched);
     // Only keys meant for the main window's own widgets, each once (the
     // filter sees the event again as it travels up to the parents).
-    if (!widget || widget->window() != &m_window || widget != QApplication::focusWidget()
-                                                      && widget != &m_window)
+    if (!widget || widget->window() != &m_window
+        || (widget != QApplication::focusWidget() && widget != &m_window))
         return false;
     if (textFieldHasFocus())
         return false;

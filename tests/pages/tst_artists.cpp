@@ -348,7 +348,7 @@ private slots:
         f->make();
         auto *page = f->open<ArtistsListPage>(Location::parse("/artists"));
         const QRect row = page->list().visualRect(page->list().model()->index(1, 0));
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, row.center());
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, row.center(), row.center());
         QCoreApplication::sendEvent(page->list().viewport(), &menu);
         QCOMPARE(f->context().notices.text(), QStringLiteral("Copy Success"));
     }

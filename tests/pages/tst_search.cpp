@@ -227,7 +227,7 @@ private slots:
             if (c->text() == "jazz")
                 jazz = c;
         QVERIFY(jazz);
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, jazz->rect().center());
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, jazz->rect().center(), jazz->mapToGlobal(jazz->rect().center()));
         QCoreApplication::sendEvent(jazz, &menu);
         QCoreApplication::processEvents();
         QCOMPARE(page->state().history(), QStringList{"rock"});
