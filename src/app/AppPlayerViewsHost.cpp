@@ -7,7 +7,6 @@
 #include "app/AppEvents.h"
 #include "app/AppState.h"
 #include "app/AppThemeNotifier.h"
-#include "app/ConfirmDialog.h"
 #include "app/CoverPalette.h"
 #include "app/DialogHost.h"
 #include "app/DialogPanel.h"
@@ -61,7 +60,6 @@ public:
     explicit TimerView(SleepTimer &timer) : m_timer(timer) {}
     bool running() const override { return m_timer.isRunning(); }
     QString remainingText() const override { return m_timer.remainingText(); }
-    void cancel() override { m_timer.cancel(); }
 
 private:
     SleepTimer &m_timer;
@@ -201,7 +199,7 @@ SleepTimerView *AppPlayerViewsHost::sleepTimer()
     return m_timerView.get();
 }
 
-void AppPlayerViewsHost::showSleepTimerDialog()
+void AppPlayerViewsHost::sleepTimerMenuAction()
 {
     if (!m_services.sleepTimer) {
         notAvailable();
@@ -209,34 +207,36 @@ void AppPlayerViewsHost::showSleepTimerDialog()
     }
     SleepTimerFlows{m_services.context.dialogs, m_services.context.notices, *m_services.sleepTimer,
                     m_services.settings}
-        .showSleepTimerDialog();
+        .confirmCancelFromSongMenu();
+}
+
+void AppPlayerViewsHost::showDownloadDialog(const Song &song)
+{
+    if (m_services.showDownloadDialog)
+        m_services.showDownloadDialog(song);
+    else
+        notAvailable();
+}
+
+void AppPlayerViewsHost::showLocalFileDeleteDialog(const Song &song)
+{
+    if (m_services.showLocalFileDeleteDialog)
+        m_services.showLocalFileDeleteDialog(song);
+    else
+        notAvailable();
+}
+
+void AppPlayerViewsHost::showAddToPlaylistDialog(const QString &songId)
+{
+    if (m_services.showAddToPlaylistDialog)
+        m_services.showAddToPlaylistDialog(songId);
+    else
+        notAvailable();
 }
 
 std::optional<Song> AppPlayerViewsHost::loadSongById(const QString &id)
 {
     return m_services.library.loadSongById(id);
-}
-
-QCoro::Task<bool> AppPlayerViewsHost::confirmDestructive(QString message, QString yes, QString no)
-{
-    QPointer<DialogHost> dialogs(&m_services.context.dialogs);
-    ConfirmDialogContent request;
-    request.content = message;
-    request.confirmText = yes;
-    request.cancelText = no;
-    request.showCancel = true;
-    request.confirmColor = QColor::fromRgba(0xFFE53935); // the red of destructive actions
-    request.confirmTextColor = QColor(Qt::white);
-    request.onConfirm = [dialogs] {
-        if (dialogs)
-            dialogs->close(true);
-    };
-    request.onCancel = [dialogs] {
-        if (dialogs)
-            dialogs->close(false);
-    };
-    const QVariant answer = co_await m_services.context.dialogs.show(new ConfirmDialog(request), true);
-    co_return answer.toBool();
 }
 
 bool AppPlayerViewsHost::favouritesAvailable() const

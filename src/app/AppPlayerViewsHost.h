@@ -30,6 +30,10 @@ public:
         SleepTimer *sleepTimer = nullptr;
         // The day's suggestion-list id of the home data; unset: none.
         std::function<std::optional<QString>()> suggestionListId = {};
+        // The song menus' dialogs (the pages side); unset: the entry says it is not available.
+        std::function<void(const Song &)> showDownloadDialog;
+        std::function<void(const Song &)> showLocalFileDeleteDialog;
+        std::function<void(const QString &songId)> showAddToPlaylistDialog;
     };
 
     explicit AppPlayerViewsHost(Services services, QObject *parent = nullptr);
@@ -52,12 +56,14 @@ public:
     QCoro::Task<bool> toggleFavourite(bool starred, QStringList songIds) override;
     bool favouritesAvailable() const override;
     std::optional<Song> loadSongById(const QString &id) override;
-    QCoro::Task<bool> confirmDestructive(QString message, QString yes, QString no) override;
     SleepTimerView *sleepTimer() override;
-    void showSleepTimerDialog() override;
     void showSwitchLyricsDialog(const PlayableTrack &track) override;
     // The switch-lyrics dialog's builder, set by whoever owns the lyric sources.
     std::function<void(const PlayableTrack &)> switchLyrics;
+    void sleepTimerMenuAction() override;
+    void showDownloadDialog(const Song &song) override;
+    void showLocalFileDeleteDialog(const Song &song) override;
+    void showAddToPlaylistDialog(const QString &songId) override;
 
 private:
     Services m_services;

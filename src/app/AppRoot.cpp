@@ -5,6 +5,7 @@
 #include "app/AppLocalization.h"
 #include "app/AppState.h"
 #include "app/AppThemeNotifier.h"
+#include "app/BackgroundTaskButton.h"
 #include "app/BackgroundTaskList.h"
 #include "app/DialogHost.h"
 #include "app/Icons.h"
@@ -55,6 +56,7 @@ AppRoot::AppRoot(Services services, QObject *parent) : QObject(parent), m_servic
     m_shell->setMinimumSize(360, 480);
     m_shell->resize(1280, 800);
     m_frames->setWindow(m_shell.get());
+    m_shell->taskButton()->setHooks({{}, {}, m_services.recheckServer});
     connect(m_theme.get(), &AppThemeNotifier::themeChanged, this, &AppRoot::applyTheme);
 }
 

@@ -38,6 +38,8 @@ public:
         PageRegistry pages;
         // Runs the forced connection check (a mobile network was reported); may be empty.
         std::function<void()> forceConnectionCheck;
+        // The side navigation's refresh: the forced check, then the server status; may be empty.
+        std::function<void()> recheckServer = {};
     };
 
     explicit AppRoot(Services services, QObject *parent = nullptr);

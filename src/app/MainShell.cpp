@@ -16,6 +16,7 @@
 #include "app/ScreenLayoutNotifier.h"
 #include "app/ShellMenuState.h"
 #include "app/ShellSettings.h"
+#include "app/BackgroundTaskButton.h"
 #include "app/ShellSideMenu.h"
 #include "app/WindowFramePersistence.h"
 #include "core/Debouncer.h"
@@ -41,6 +42,8 @@ MainShell::MainShell(AppContext &context, const PageRegistry &registry, WindowFr
     m_inset = new QWidget(this);
     m_inset->setObjectName(QStringLiteral("insetStrip"));
     m_sideMenu = new ShellSideMenu(*m_menuState, context.theme, this);
+    m_taskButton = new BackgroundTaskButton(context, true, {});
+    m_sideMenu->setTaskButton(m_taskButton);
     m_routerView = new RouterView(context, registry, this);
     m_routerView->setObjectName(QStringLiteral("pageArea"));
     m_dialogLayer = new DialogLayer(context.dialogs, this);

@@ -7,6 +7,8 @@
 
 namespace lumora {
 
+class BackgroundTaskButton;
+
 struct AppContext;
 class Debouncer;
 class DialogLayer;
@@ -31,6 +33,8 @@ public:
 
     ShellMenuState &menuState() { return *m_menuState; }
     ShellSideMenu *sideMenu() const { return m_sideMenu; }
+    // The background-task button of the side navigation.
+    BackgroundTaskButton *taskButton() const { return m_taskButton; }
     RouterView *routerView() const { return m_routerView; }
     DialogLayer *dialogLayer() const { return m_dialogLayer; }
     NoticeOverlay *noticeOverlay() const { return m_notices; }
@@ -57,6 +61,7 @@ private:
     ShellMenuState *m_menuState;
     QWidget *m_inset;
     ShellSideMenu *m_sideMenu;
+    BackgroundTaskButton *m_taskButton;
     RouterView *m_routerView;
     QPointer<QWidget> m_playerBar;
     QPointer<NowPlayingPanel> m_panel;

@@ -1,6 +1,7 @@
 #include "app/NavigationActions.h"
 
 #include "app/AppContext.h"
+#include "app/BackgroundTaskSheet.h"
 #include "app/AppThemeNotifier.h"
 #include "app/ConfirmDialog.h"
 #include "app/DialogHost.h"
@@ -95,8 +96,11 @@ void showBackgroundTasks(AppContext &context, const QList<BackgroundTaskEvent> &
     if (tasks.isEmpty())
         return;
     const bool sheet = std::any_of(tasks.begin(), tasks.end(), [](const BackgroundTaskEvent &t) { return !t.toastOnly; });
-    if (sheet && showSheet) {
-        showSheet();
+    if (sheet) {
+        if (showSheet)
+            showSheet();
+        else
+            showBackgroundTaskSheet(context);
         return;
     }
     context.notices.showInfo(backgroundTaskText(tasks.first().kind));

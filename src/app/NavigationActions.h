@@ -30,7 +30,7 @@ void openFavoriteSongs(AppContext &context);
 QString favoritesNoticeText();
 
 // The shell's background-task button: nothing without tasks; the task sheet
-// while a task is not toast-only (`showSheet`); else a 2-second centred toast
+// while a task is not toast-only (`showSheet`, by default the shell's sheet); else a 2-second centred toast
 // with the first task's text.
 void showBackgroundTasks(AppContext &context, const QList<BackgroundTaskEvent> &tasks,
                          const std::function<void()> &showSheet = {});

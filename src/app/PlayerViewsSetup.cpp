@@ -57,7 +57,8 @@ PlayerViews::PlayerViews(Services services, QObject *parent)
 {
     m_host = new AppPlayerViewsHost({m_services.context, m_services.settings, m_services.library, m_services.player,
                                      m_services.currentApi, m_services.isOffline, m_services.sleepTimer,
-                                     m_services.suggestionListId},
+                                     m_services.suggestionListId, m_services.showDownloadDialog,
+                                     m_services.showLocalFileDeleteDialog, m_services.showAddToPlaylistDialog},
                                     this);
     m_actions = new NowPlayingActions(m_services.player, *m_host, m_services.settings, this);
     // The swipe on the play button takes the same system volume step as the volume keys.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/library/Song.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -49,6 +51,10 @@ public:
         LyricSongStore *lyricStore = nullptr;
         // The day's suggestion-list id (reopening a suggestion queue checks it).
         std::function<std::optional<QString>()> suggestionListId = {};
+        // The song menu's dialogs (the pages side); unset: "not available".
+        std::function<void(const Song &)> showDownloadDialog;
+        std::function<void(const Song &)> showLocalFileDeleteDialog;
+        std::function<void(const QString &songId)> showAddToPlaylistDialog;
     };
 
     explicit PlayerViews(Services services, QObject *parent = nullptr);

@@ -69,6 +69,21 @@ ShellSideMenu::ShellSideMenu(ShellMenuState &state, AppThemeNotifier &theme, QWi
     refresh();
 }
 
+void ShellSideMenu::setTaskButton(QWidget *button)
+{
+    QPushButton *item = m_items.value(ShellMenuState::kDownloadsItem);
+    QLabel *glyph = item ? item->findChild<QLabel *>(QStringLiteral("glyph")) : nullptr;
+    if (!glyph)
+        return;
+    auto *inner = static_cast<QVBoxLayout *>(item->layout());
+    button->setParent(item);
+    button->setFixedHeight(glyph->sizeHint().height());
+    inner->replaceWidget(glyph, button);
+    glyph->hide();
+    // The button is drawn on the item; the item keeps its tap.
+    button->show();
+}
+
 void ShellSideMenu::refresh()
 {
     const AppTheme &theme = m_theme.current();

@@ -18,6 +18,8 @@ public:
     ShellSideMenu(ShellMenuState &state, AppThemeNotifier &theme, QWidget *parent = nullptr);
     void refresh();
     QPushButton *item(int index) const { return m_items.value(index); }
+    // The downloads item shows the background-task button in place of its glyph.
+    void setTaskButton(QWidget *button);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

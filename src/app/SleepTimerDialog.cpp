@@ -127,7 +127,7 @@ void SleepTimerFlows::showSleepTimerDialog() const
     host.show(dialog);
 }
 
-void SleepTimerFlows::confirmWith(const QString &message, std::function<void()> onConfirm) const
+void SleepTimerFlows::confirmWith(const QString &message, std::function<void()> onConfirm, bool redConfirm) const
 {
     if (!timer.isRunning()) {
         showSleepTimerDialog();
@@ -139,6 +139,10 @@ void SleepTimerFlows::confirmWith(const QString &message, std::function<void()> 
     content.confirmText = pickText("是", "Yes");
     content.cancelText = pickText("否", "No");
     content.showCancel = true;
+    if (redConfirm) {
+        content.confirmColor = QColor::fromRgba(0xFFE53935); // the red of destructive actions
+        content.confirmTextColor = QColor(Qt::white);
+    }
     content.onConfirm = std::move(onConfirm);
     content.onCancel = [&host] { host.close(); };
     host.show(new ConfirmDialog(std::move(content)), true);
@@ -147,13 +151,13 @@ void SleepTimerFlows::confirmWith(const QString &message, std::function<void()> 
 void SleepTimerFlows::confirmCancelSleepTimer() const
 {
     confirmWith(pickText("当前正在计时，是否要取消？", "The timer is currently running, do you want to cancel it?"),
-                [flows = *this] { flows.cancelSleepTimerWithToast(); });
+                [flows = *this] { flows.cancelSleepTimerWithToast(); }, false);
 }
 
 void SleepTimerFlows::confirmCancelFromSongMenu() const
 {
     confirmWith(pickText("当前正在计时，是否要取消？", "Is counting, do you want to cancel?"),
-                [flows = *this] { flows.cancelSleepTimerFromSongMenu(); });
+                [flows = *this] { flows.cancelSleepTimerFromSongMenu(); }, true);
 }
 
 void SleepTimerFlows::cancelSleepTimerWithToast() const

@@ -61,7 +61,7 @@ struct SleepTimerFlows {
     void cancelSleepTimerFromSongMenu() const;
 
 private:
-    void confirmWith(const QString &message, std::function<void()> onConfirm) const;
+    void confirmWith(const QString &message, std::function<void()> onConfirm, bool redConfirm) const;
 };
 
 } // namespace lumora

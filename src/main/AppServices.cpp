@@ -36,6 +36,7 @@
 #include "lyrics/LyricTranslator.h"
 #include "app/AppPlayerViewsHost.h"
 #include "pages/songlist/Favourites.h"
+#include "pages/downloads/DownloadDialog.h"
 #include "pages/downloads/DownloadsPage.h"
 #include "pages/home/HomeDataNotifier.h"
 #include "pages/home/HomePage.h"
@@ -44,7 +45,9 @@
 #include "pages/onboarding/LoginFlowService.h"
 #include "pages/songlist/MobileDataPrompt.h"
 #include "pages/shortcuts/ShortcutsHelpPage.h"
+#include "pages/songlist/SongDialogs.h"
 #include "pages/songlist/SongPagesRegistration.h"
+#include "pages/storage/StoragePageRegistration.h"
 #include "playback/PlayActions.h"
 #include "playback/LocalPlayerBackend.h"
 #include "playback/PlayActions.h"
@@ -319,8 +322,8 @@ void AppServices::setupLogin()
     login.connection = m_connection.get();
     login.clearCachedAudio = [this] { return m_storage->clearCachedAudio(); };
     login.clearDownloadTasks = [this] { return m_storage->clearDownloadTasks(); };
-    login.deleteCachedFilesOfSongs = [this](QStringList folders) {
-        return m_storage->deleteCachedFilesOfSongs(std::move(folders));
+    login.deleteCachedFilesOfSongs = [this](QStringList folders) -> QCoro::Task<> {
+        (void)co_await m_storage->deleteCachedFilesOfSongs(std::move(folders)); // it logs its failure
     };
     login.musicFolder = m_paths.musicFolder;
     m_loginFlow = std::make_unique<LoginFlow>(std::move(login));
@@ -439,8 +442,15 @@ void AppServices::setupApp()
     pages.add(QStringLiteral("/settings/helps/shortcuts"), [](const Location &, AppContext &context) -> QWidget * {
         return new ShortcutsHelpPage(context, 0);
     });
-    m_root = std::make_unique<AppRoot>(AppRoot::Services{
-        m_bus, m_clock, *m_shellSettings, std::move(pages), [this] { m_connection->checkConnection(true); }});
+    registerStoragePage(pages, *m_storage, [this]() -> std::optional<QString> {
+        const std::optional<PlayableTrack> track = m_player->currentTrack();
+        if (!track)
+            return std::nullopt;
+        return track->cachePath(m_player->streamContext());
+    });
+    m_root = std::make_unique<AppRoot>(AppRoot::Services{m_bus, m_clock, *m_shellSettings, std::move(pages),
+                                                         [this] { m_connection->checkConnection(true); },
+                                                         [this] { m_reactions->recheckServer(); }});
     m_reactions->setWindow(&m_root->shell());
     setupPlayerViews();
     setupShortcuts();
@@ -503,7 +513,7 @@ QCoro::Task<> AppServices::toggleCurrentSongFavourite()
         m_root->context().notices.showSuccess(pickText("操作成功", "Operation successful"));
 }
 
-void AppServices::setupSongLists(PageRegistry &pages)
+SongPagesServices AppServices::songPagesServices()
 {
     SongPagesServices songs{m_queries, m_settings, *m_player, *m_playActions, m_paths};
     songs.currentApi = [this]() -> ServerApi * { return &m_apis->serverApiFor(); };
@@ -524,6 +534,16 @@ void AppServices::setupSongLists(PageRegistry &pages)
         if (m_homeData)
             m_homeData->setDailySongs(list);
     };
+    songs.showDownloadDialog = [this](QList<Song> list) {
+        return showDownloadDialog(m_root->context(), {m_settings, m_offline->queue(), m_paths.musicFolder},
+                                  std::move(list));
+    };
+    return songs;
+}
+
+void AppServices::setupSongLists(PageRegistry &pages)
+{
+    const SongPagesServices songs = songPagesServices();
     registerSongListPages(pages, songs);
     m_albumCovers = std::make_unique<AlbumCoverLoader>([this](CoverArtRequest request, bool refresh) {
         return m_covers->fetchCoverArt(std::move(request), refresh);
@@ -538,11 +558,16 @@ void AppServices::setupSongLists(PageRegistry &pages)
 
 void AppServices::setupPlayerViews()
 {
+    m_songMenuDialogs = std::make_unique<SongMenuDialogs>(m_root->context(), songPagesServices());
+    SongMenuDialogs *dialogs = m_songMenuDialogs.get();
     m_playerViews = lumora::setupPlayerViews(PlayerViews::Services{
         m_root->context(), m_root->shell(), *m_player, m_lyricPort.get(), m_settings, m_queries, *m_playActions,
         [this]() -> ServerApi * { return &m_apis->serverApiFor(); }, [this] { return m_connection->isOffline(); },
         [this] { return m_player->isOnlineAvailable(); }, &m_media->sleepTimer(), m_lyricStore.get(),
-        [this] { return m_homeData ? m_homeData->suggestionListId : std::nullopt; }});
+        [this] { return m_homeData ? m_homeData->suggestionListId : std::nullopt; },
+        [dialogs](const Song &song) { dialogs->showDownloadDialog(song); },
+        [dialogs](const Song &song) { dialogs->showDeleteDialog(song); },
+        [dialogs](const QString &id) { dialogs->showAddToPlaylist(id); }});
     m_playerViews->host().setArtistPageOpener([this] { openCurrentSongArtistPage(artistNavigation()); });
     m_lyricViews->attachPlayerViews(m_playerViews->host(), m_root->context());
 }

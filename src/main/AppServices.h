@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/songlist/SongPagesServices.h"
+
 #include "core/AppPaths.h"
 #include "core/Enums.h"
 #include "core/EventBus.h"
@@ -48,6 +50,7 @@ class ServerApiRegistry;
 class ServerStartupReactions;
 class SettingsStoreShellSettings;
 class StartupSequence;
+class SongMenuDialogs;
 class StorageManager;
 struct ArtistNavigation;
 struct NoticeToaster;
@@ -92,6 +95,7 @@ private:
     QCoro::Task<> toggleCurrentSongFavourite();
     void setupSongLists(PageRegistry &pages);
     void setupHome();
+    SongPagesServices songPagesServices();
     void setupPlayerViews();
     ArtistNavigation artistNavigation();
 
@@ -141,6 +145,8 @@ private:
     std::unique_ptr<SettingsStoreShellSettings> m_shellSettings;
     std::unique_ptr<AppRoot> m_root;
     std::unique_ptr<PlayerViews> m_playerViews;
+    // The download, deletion and playlist dialogs of the now-playing menu.
+    std::unique_ptr<SongMenuDialogs> m_songMenuDialogs;
     std::unique_ptr<KeyboardShortcuts> m_shortcuts;
 };
 

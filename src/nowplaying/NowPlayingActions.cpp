@@ -82,7 +82,7 @@ QCoro::Task<> NowPlayingActions::onMenuAction(SongMenuAction action, QString son
     case SongMenuAction::artist: m_host.openCurrentSongArtistPage(); break;
     case SongMenuAction::album: openCurrentSongAlbum(); break;
     case SongMenuAction::addSongList: m_host.showAddToPlaylistDialog(songId); break;
-    case SongMenuAction::stopTimer: co_await sleepTimerMenuAction(); break;
+    case SongMenuAction::stopTimer: m_host.sleepTimerMenuAction(); break;
     case SongMenuAction::playSpeed: Q_EMIT playSpeedRequested(); break;
     case SongMenuAction::download:
     case SongMenuAction::deleteLocal: {
@@ -156,25 +156,6 @@ void NowPlayingActions::openSongInfoPage()
         return;
     m_host.pushRoute(QStringLiteral("/song_info"), {{QStringLiteral("id"), track->id}});
     m_host.setNowPlayingOpen(false);
-}
-
-QCoro::Task<> NowPlayingActions::sleepTimerMenuAction()
-{
-    SleepTimerView *timer = m_host.sleepTimer();
-    if (!timer || !timer->running()) {
-        m_host.showSleepTimerDialog();
-        co_return;
-    }
-    QPointer<NowPlayingActions> self(this);
-    const QString message = pickText("当前正在计时，是否要取消？", "Is counting, do you want to cancel?");
-    const bool cancel = co_await m_host.confirmDestructive(message, pickText("是", "Yes"), pickText("否", "No"));
-    if (!self || !cancel)
-        co_return;
-    // The timer may have gone while the question was open.
-    if (SleepTimerView *now = m_host.sleepTimer()) {
-        now->cancel();
-        m_host.showToast(PlayerViewsHost::Toast::success, pickText("已取消计时", "Cancel Timer"));
-    }
 }
 
 QCoro::Task<> NowPlayingActions::toggleFavouriteOfTrack(std::optional<QString> songId, bool starred)

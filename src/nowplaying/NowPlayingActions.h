@@ -64,7 +64,6 @@ public:
     QCoro::Task<> onMenuAction(SongMenuAction action, QString songId);
     void openCurrentSongAlbum();
     void openSongInfoPage();
-    QCoro::Task<> sleepTimerMenuAction();
     QCoro::Task<> toggleFavouriteOfTrack(std::optional<QString> songId, bool starred);
     QCoro::Task<> favouriteCurrentFromBar();
     void openNowPlayingPage();

@@ -197,9 +197,34 @@ void PlayerBar::paintEvent(QPaintEvent *)
                 p.drawRoundedRect(box.adjusted(-i, -i + 2, i, i + 2), 32 + i, 32 + i);
             }
         }
-        p.setBrush(dark ? QColor(40, 40, 48, 200) : QColor(250, 250, 252, 215));
+        // Widgets cannot blur what lies behind them; the bar blurs the cover
+        // of the song instead, which is what the page behind mostly shows.
+        const std::optional<PlayableTrack> track = m_parts.player.currentTrack();
+        const QImage cover = track ? track->coverImage : QImage();
+        const qint64 key = cover.isNull() ? -1 : cover.cacheKey();
+        if (key != m_blurredKey) {
+            m_blurredKey = key;
+            m_blurredCover = cover.isNull() ? QImage() : m_parts.host.blurredCover(cover);
+        }
+        QPainterPath shape;
+        shape.addRoundedRect(box, 32, 32);
+        if (!m_blurredCover.isNull()) {
+            p.save();
+            p.setClipPath(shape);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            const QSizeF scaled = QSizeF(m_blurredCover.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+            p.drawImage(QRectF(box.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled), m_blurredCover);
+            // A light veil keeps the bar's text readable on any cover.
+            p.fillRect(box, dark ? QColor(0, 0, 0, 96) : QColor(255, 255, 255, 150));
+            p.restore();
+        } else {
+            p.setBrush(dark ? QColor(40, 40, 48, 200) : QColor(250, 250, 252, 215));
+            p.setPen(Qt::NoPen);
+            p.drawPath(shape);
+        }
+        p.setBrush(Qt::NoBrush);
         p.setPen(QPen(dark ? QColor(255, 255, 255, 28) : QColor(0, 0, 0, 20), 1));
-        p.drawRoundedRect(box, 32, 32);
+        p.drawPath(shape);
         return;
     }
     // `color`: a pill filled with the tint, with a soft elevation shadow.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -73,6 +74,10 @@ private:
     QPointer<QWidget> m_secondary;
     QWidget *m_content; // holds the row and the secondary bar
     QTimer m_tintFrames;
+    // The `blur` style's backdrop: the current cover reduced and blurred, made
+    // once per cover.
+    QImage m_blurredCover;
+    qint64 m_blurredKey = -1;
 };
 
 } // namespace lumora

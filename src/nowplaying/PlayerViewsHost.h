@@ -34,7 +34,6 @@ public:
     virtual ~SleepTimerView() = default;
     virtual bool running() const = 0;
     virtual QString remainingText() const = 0;
-    virtual void cancel() = 0;
 };
 
 // What the player views need of the app shell above them: its dialogs,
@@ -70,12 +69,12 @@ public:
     virtual bool favouritesAvailable() const = 0;
     // The song of the local library, none when it is not there.
     virtual std::optional<Song> loadSongById(const QString &id) = 0;
-    // A yes/no question with a destructive yes; true when confirmed.
-    virtual QCoro::Task<bool> confirmDestructive(QString message, QString yes, QString no) = 0;
     // The timer and the dialogs below belong to other areas of the app. Until one is wired in,
     // its entry stays offered and says it is not available.
     virtual SleepTimerView *sleepTimer() { return nullptr; }
-    virtual void showSleepTimerDialog() { notAvailable(); }
+    // The song menu's timer entry: the duration choice, or while a timer
+    // runs the question whether to cancel it (the sleep timer's own flow).
+    virtual void sleepTimerMenuAction() { notAvailable(); }
     virtual void showDownloadDialog(const Song &) { notAvailable(); }
     virtual void showLocalFileDeleteDialog(const Song &) { notAvailable(); }
     virtual void showAddToPlaylistDialog(const QString &) { notAvailable(); }

@@ -4,6 +4,8 @@
 #include "app/AppLifecycleReporter.h"
 #include "app/AppRoot.h"
 #include "app/AppState.h"
+#include "app/BackgroundTaskButton.h"
+#include "app/BackgroundTaskSheet.h"
 #include "app/BackgroundTaskList.h"
 #include "app/DialogHost.h"
 #include "app/MainShell.h"
@@ -16,10 +18,13 @@
 #include "app/ShellSideMenu.h"
 #include "app/WindowFramePersistence.h"
 #include "core/EventBus.h"
+#include "core/Texts.h"
 #include "support/FakeClock.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace lumora;
@@ -295,6 +300,106 @@ private Q_SLOTS:
         showBackgroundTasks(c, {task(BackgroundTaskKind::loadingData, true), download},
                             [&]() { ++sheets; });
         QCOMPARE(sheets, 1);
+    }
+
+    void taskButtonShows_data()
+    {
+        using S = BackgroundTaskButton::Shown;
+        QTest::addColumn<QList<BackgroundTaskEvent>>("tasks");
+        QTest::addColumn<bool>("standAlone");
+        QTest::addColumn<bool>("newer");
+        QTest::addColumn<int>("shown");
+        BackgroundTaskEvent waiting = task(BackgroundTaskKind::downloadAudio, true, true);
+        waiting.started = false;
+        const BackgroundTaskEvent sync = task(BackgroundTaskKind::loadingData, true);
+        QTest::newRow("top bar, idle") << QList<BackgroundTaskEvent>{} << false << true << int(S::nothing);
+        QTest::newRow("side, idle") << QList<BackgroundTaskEvent>{} << true << false << int(S::refresh);
+        QTest::newRow("side, idle, newer version") << QList<BackgroundTaskEvent>{} << true << true << int(S::update);
+        QTest::newRow("queue waits for its worker") << QList<BackgroundTaskEvent>{sync, waiting} << false << false
+                                                    << int(S::waiting);
+        QTest::newRow("jobs run") << QList<BackgroundTaskEvent>{sync} << true << true << int(S::spinner);
+    }
+    void taskButtonShows()
+    {
+        QFETCH(QList<BackgroundTaskEvent>, tasks);
+        QFETCH(bool, standAlone);
+        QFETCH(bool, newer);
+        QFETCH(int, shown);
+        QCOMPARE(int(BackgroundTaskButton::shownFor(tasks, standAlone, newer)), shown);
+    }
+
+    // The side navigation's button follows the jobs and re-checks the server when idle.
+    void taskButtonInTheSideMenu()
+    {
+        Fixture f;
+        AppRoot &root = f.make();
+        AppContext &c = root.context();
+        BackgroundTaskButton *button = root.shell().taskButton();
+        int rechecks = 0;
+        button->setHooks({{}, {}, [&rechecks] { ++rechecks; }});
+        QCOMPARE(button->shown(), BackgroundTaskButton::Shown::refresh);
+        button->tap();
+        QCOMPARE(rechecks, 1);
+        BackgroundTaskEvent download = task(BackgroundTaskKind::downloadAudio, true, true);
+        download.started = false;
+        postEvent(c.bus, download);
+        QTRY_COMPARE(button->shown(), BackgroundTaskButton::Shown::waiting);
+        button->tap(); // the navigation entry takes the taps
+        QVERIFY(!c.dialogs.present());
+        download.started = true;
+        postEvent(c.bus, download);
+        QTRY_COMPARE(button->shown(), BackgroundTaskButton::Shown::spinner);
+        postEvent(c.bus, task(BackgroundTaskKind::downloadAudio, false));
+        QTRY_COMPARE(button->shown(), BackgroundTaskButton::Shown::refresh);
+        QCOMPARE(rechecks, 1);
+    }
+
+    // The sheet follows the shell's list live; only the download row leads anywhere.
+    void taskSheet()
+    {
+        const AppLocale before = appLocale();
+        setAppLocale(AppLocale::En);
+        const auto restore = qScopeGuard([before] { setAppLocale(before); });
+        Fixture f;
+        AppRoot &root = f.make();
+        AppContext &c = root.context();
+        BackgroundTaskEvent download = task(BackgroundTaskKind::downloadAudio, true, true);
+        download.count = 3;
+        download.started = false;
+        download.route = QStringLiteral("/downloads");
+        BackgroundTaskEvent sync = task(BackgroundTaskKind::loadingData, true);
+        sync.progressText = QStringLiteral("Songs 40/100");
+        postEvent(c.bus, download);
+        postEvent(c.bus, sync);
+        QTRY_COMPARE(c.tasks.tasks().size(), 2);
+        showBackgroundTasks(c, c.tasks.tasks());
+        f.clock.advance(200ms);
+        QCoreApplication::processEvents();
+        auto *sheet = c.dialogs.content() ? c.dialogs.content()->findChild<BackgroundTaskSheet *>() : nullptr;
+        QVERIFY(sheet);
+        QCOMPARE(sheet->rowCount(), 2);
+        const auto rowTexts = [&](int row) {
+            QStringList out;
+            for (QLabel *l : sheet->findChild<QWidget *>(QStringLiteral("taskRow%1").arg(row))->findChildren<QLabel *>())
+                if (!l->text().isEmpty())
+                    out << l->text();
+            return out;
+        };
+        // Newest first: the sync's own progress text, then the queue waiting for its worker.
+        QCOMPARE(rowTexts(0).mid(0, 2), (QStringList{"Task 1", "Songs 40/100"}));
+        QCOMPARE(rowTexts(1).mid(0, 2), (QStringList{"Task 2", "Not started downloading"}));
+        QVERIFY(!sheet->findChild<QWidget *>(QStringLiteral("taskRow1"))->findChild<QLabel *>(QStringLiteral("state"))
+                     ->property("started").toBool());
+
+        download.started = true;
+        postEvent(c.bus, download);
+        QTRY_COMPARE(rowTexts(0).mid(0, 2), (QStringList{"Task 1", "Downloading 3 songs"}));
+        sheet->activateRow(1); // the sync has no route: nothing
+        QVERIFY(c.dialogs.visible());
+        QCOMPARE(c.router.current().path, QStringLiteral("/"));
+        sheet->activateRow(0);
+        QVERIFY(!c.dialogs.visible());
+        QCOMPARE(c.router.current().path, QStringLiteral("/downloads"));
     }
 
     void bottomSpace()

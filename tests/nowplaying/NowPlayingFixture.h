@@ -76,37 +76,24 @@ public:
                 return s;
         return std::nullopt;
     }
-    QCoro::Task<bool> confirmDestructive(QString message, QString, QString) override
-    {
-        questions << message;
-        co_return confirmAnswer;
-    }
-
     // The sleep timer, the downloads dialogs and the timer dialog as far as the views reach them.
     struct Timer : SleepTimerView {
         bool on = false;
-        int cancels = 0;
         bool running() const override { return on; }
         QString remainingText() const override { return QStringLiteral("12:00"); }
-        void cancel() override
-        {
-            ++cancels;
-            on = false;
-        }
     };
     Timer timer;
     bool withTimer = false;
-    int timerDialogs = 0;
+    int timerMenus = 0;
     QList<Song> knownSongs;
-    QStringList questions;
-    bool confirmAnswer = true;
     QList<std::pair<QString, QString>> songDialogs; // kind, song id
     SleepTimerView *sleepTimer() override { return withTimer ? &timer : nullptr; }
-    void showSleepTimerDialog() override { ++timerDialogs; }
+    void sleepTimerMenuAction() override { ++timerMenus; }
     QString switchLyricsFor;
     void showSwitchLyricsDialog(const PlayableTrack &t) override { switchLyricsFor = t.id; }
     void showDownloadDialog(const Song &s) override { songDialogs.append({QStringLiteral("download"), s.id}); }
     void showLocalFileDeleteDialog(const Song &s) override { songDialogs.append({QStringLiteral("delete"), s.id}); }
+    void showAddToPlaylistDialog(const QString &id) override { songDialogs.append({QStringLiteral("playlist"), id}); }
 };
 
 inline QList<Song> songsOf(int n, int seconds = 200)

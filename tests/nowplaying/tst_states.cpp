@@ -509,22 +509,15 @@ private slots:
         NowPlayingActions actions(*rig.controller, host, rig.settings());
         const QString id = rig.controller->currentTrack()->id;
 
-        // Stop timer: no timer yet opens the duration choice; a running one asks first.
+        // Stop timer: the sleep timer's own song-menu flow (the choice, or the
+        // question while it runs), once per tap.
         auto t1 = actions.onMenuAction(SongMenuAction::stopTimer, id);
-        QCOMPARE(host.timerDialogs, 1);
+        QCOMPARE(host.timerMenus, 1);
         host.withTimer = true;
-        auto t2 = actions.onMenuAction(SongMenuAction::stopTimer, id);
-        QCOMPARE(host.timerDialogs, 2); // not running: still the choice
         host.timer.on = true;
-        host.confirmAnswer = false;
-        auto t3 = actions.onMenuAction(SongMenuAction::stopTimer, id);
-        QCOMPARE(host.questions.size(), 1);
-        QCOMPARE(host.timer.cancels, 0);
-        host.confirmAnswer = true;
-        auto t4 = actions.onMenuAction(SongMenuAction::stopTimer, id);
-        QCOMPARE(host.timer.cancels, 1);
-        QCOMPARE(host.toasts.last().second, pickText("已取消计时", "Cancel Timer"));
-        QCOMPARE(host.timerDialogs, 2);
+        auto t2 = actions.onMenuAction(SongMenuAction::stopTimer, id);
+        QCOMPARE(host.timerMenus, 2);
+        QVERIFY(host.toasts.isEmpty());
 
         // Download and delete need the library's record of the song.
         auto t5 = actions.onMenuAction(SongMenuAction::download, id);
@@ -537,6 +530,9 @@ private slots:
         QCOMPARE(host.songDialogs.size(), 2);
         QCOMPARE(host.songDialogs[0], std::make_pair(QStringLiteral("download"), id));
         QCOMPARE(host.songDialogs[1], std::make_pair(QStringLiteral("delete"), id));
+        // Adding to a playlist takes the id as it is (the picker reads the library).
+        auto t8 = actions.onMenuAction(SongMenuAction::addSongList, id);
+        QCOMPARE(host.songDialogs.last(), std::make_pair(QStringLiteral("playlist"), id));
     }
 };
 

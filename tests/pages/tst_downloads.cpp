@@ -2,9 +2,13 @@
 // real store in a temporary folder (offline, so no worker runs).
 #include "../playback/DownloadRig.h"
 #include "PagesFixture.h"
+#include "app/BackgroundTaskSheet.h"
 #include "app/PageHeader.h"
 #include "core/EventBus.h"
 #include "core/Texts.h"
+#include "app/DialogHost.h"
+#include "app/NoticeState.h"
+#include "pages/downloads/DownloadDialog.h"
 #include "pages/downloads/DownloadDialogState.h"
 #include "pages/downloads/DownloadsPage.h"
 #include "pages/downloads/DownloadsPageState.h"
@@ -17,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QButtonGroup>
 #include <QPushButton>
 #include <QTest>
 
@@ -171,11 +176,11 @@ private Q_SLOTS:
         e.kind = BackgroundTaskKind::downloadAudio;
         e.count = 3;
         e.started = true;
-        QCOMPARE(DownloadsPageState::backgroundTaskRowText(e), std::optional<QString>("正在下载 3 首歌曲"));
+        QCOMPARE(backgroundTaskRowText(e), std::optional<QString>("正在下载 3 首歌曲"));
         e.started = false;
-        QCOMPARE(DownloadsPageState::backgroundTaskRowText(e), std::optional<QString>("等待下载"));
+        QCOMPARE(backgroundTaskRowText(e), std::optional<QString>("等待下载"));
         e.kind = BackgroundTaskKind::loadingAlbum;
-        QVERIFY(!DownloadsPageState::backgroundTaskRowText(e));
+        QVERIFY(!backgroundTaskRowText(e));
         setAppLocale(AppLocale::En);
         QCOMPARE(backgroundTaskText(BackgroundTaskKind::downloadAudio), QStringLiteral("Audio download task"));
     }
@@ -258,6 +263,62 @@ private Q_SLOTS:
         QCOMPARE(errors.size(), 2);
         QCOMPARE(dialog.location(), chosen);
         QCOMPARE(m_world->settings.settings().transformSettings().lastDownloadPath, std::optional<QString>(chosen));
+    }
+
+    // The sheet as the song menus show it: the chips of the server kind with
+    // the stored one chosen, a chip tap saved at once, the start button.
+    void dialogSheet_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("chips");
+        QTest::newRow("AudioStation") << int(ServerKind::audioStation) << QStringList{"无损（不转码）", "标准"};
+        QTest::newRow("Navidrome") << int(ServerKind::navidrome)
+                                   << QStringList{"无损（不转码）", "极高（320K）", "较高（256K）", "标准（192K）",
+                                                  "较低（128K）"};
+    }
+    void dialogSheet()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, chips);
+        SettingsStore &settings = m_world->settings.settings();
+        settings.serverConfig().apiType = ServerKind(kind);
+        settings.transformSettings().lastDownloadAudioQuality = AudioQuality::origin;
+        PagesFixture f;
+        f.settings.mainHostValue = QStringLiteral("http://h/");
+        f.make(QSize(1280, 800));
+        auto shown = showDownloadDialog(f.context(), {settings, *m_queue, m_rig->musicFolder()},
+                                        {makeSong("x"), makeSong("y")});
+        f.clock.advance(std::chrono::milliseconds(DialogHost::kHideMs));
+        QCoreApplication::processEvents();
+        auto *dialog = f.context().dialogs.content() ? f.context().dialogs.content()->findChild<DownloadDialog *>()
+                                                     : nullptr;
+        QVERIFY(dialog);
+        QStringList labels, checked;
+        QList<QPushButton *> buttons;
+        for (QAbstractButton *b : dialog->findChild<QButtonGroup *>()->buttons()) {
+            labels << b->text();
+            buttons << qobject_cast<QPushButton *>(b);
+            if (b->isChecked())
+                checked << b->text();
+        }
+        QCOMPARE(labels, chips);
+        QCOMPARE(checked, QStringList{"无损（不转码）"});
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("location"))->toolTip(), m_rig->musicFolder());
+
+        buttons.last()->click(); // another chip: stored, the old one cleared
+        QCOMPARE(int(settings.transformSettings().lastDownloadAudioQuality), buttons.last()->property("quality").toInt());
+        QVERIFY(!buttons.first()->isChecked());
+        buttons.last()->click(); // the chosen chip again stays chosen
+        QVERIFY(buttons.last()->isChecked());
+        if (const QByteArray dir = qgetenv("LUMORA_SHOTS_DIR"); !dir.isEmpty())
+            f.root->shell().grab().save(
+                QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("download-dialog-%1.png").arg(kind)));
+
+        dialog->findChild<QPushButton *>(QStringLiteral("startDownload"))->click();
+        QTRY_COMPARE(f.context().notices.text(), QStringLiteral("共添加 2 首歌曲到下载队列"));
+        QCOMPARE(f.context().notices.kind(), NoticeState::Kind::success);
+        QVERIFY(!f.context().dialogs.visible());
+        QCOMPARE(m_queue->store().loadDownloadTasks().size(), 2);
     }
 };
 

@@ -234,7 +234,7 @@ private Q_SLOTS:
         QVERIFY(test::writeStorageFile(audio("cur.mp3"), 10));
         QVERIFY(test::writeStorageFile(assets("cover.jpg"), 10));
 
-        QCoro::waitFor(m_storage->deleteCachedFilesOfSongs({QStringLiteral("songs")}, audio("cur.mp3")));
+        (void)QCoro::waitFor(m_storage->deleteCachedFilesOfSongs({QStringLiteral("songs")}, audio("cur.mp3")));
         QVERIFY(exists(audio("cur.mp3")));
         for (const QString &name : gone)
             QVERIFY2(!exists(audio(name)), qPrintable(name));
@@ -247,7 +247,7 @@ private Q_SLOTS:
         QVERIFY(test::writeStorageFile(assets("a.jpg"), 10));
         QVERIFY(test::writeStorageFile(assets("x/b.png"), 10));
         QVERIFY(test::writeStorageFile(cache("other.bin"), 10));
-        QCoro::waitFor(m_storage->deleteCachedFilesOfSongs({QStringLiteral("songs"), QStringLiteral("assets")}));
+        (void)QCoro::waitFor(m_storage->deleteCachedFilesOfSongs({QStringLiteral("songs"), QStringLiteral("assets")}));
         QVERIFY(!exists(assets("a.jpg")));
         QVERIFY(!exists(assets("x/b.png")));
         QVERIFY(exists(cache("other.bin")));
@@ -266,7 +266,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QVERIFY(test::writeStorageFile(cache("keepme.bin"), 10));
         QVERIFY(test::writeStorageFile(m_dir->filePath("top.bin"), 10));
-        QCoro::waitFor(m_storage->deleteCachedFilesOfSongs({name}));
+        (void)QCoro::waitFor(m_storage->deleteCachedFilesOfSongs({name}));
         QVERIFY(exists(cache("keepme.bin")));
         QVERIFY(exists(m_dir->filePath("top.bin")));
     }
@@ -322,7 +322,7 @@ private Q_SLOTS:
         QCoro::waitFor(m_storage->enforceAudioCacheLimit());
         QVERIFY(exists(audio("own.mp3")));
         QCoro::waitFor(m_storage->trimStreamingCache());
-        QCoro::waitFor(m_storage->deleteCachedFilesOfSongs({QStringLiteral("songs"), QStringLiteral("assets")}));
+        (void)QCoro::waitFor(m_storage->deleteCachedFilesOfSongs({QStringLiteral("songs"), QStringLiteral("assets")}));
         QCOMPARE(QCoro::waitFor(m_storage->clearCachedAudio()), 0);
         verifyOutsideIntact();
         QVERIFY(!exists(audio("own.mp3")));
@@ -333,7 +333,7 @@ private Q_SLOTS:
         QVERIFY(test::writeStorageFile(outside("elsewhere/a.mp3"), 10));
         QVERIFY(QDir().mkpath(QDir(paths().cacheRoot).filePath("orv_caches")));
         QVERIFY(QFile::link(outside("elsewhere"), paths().audioCacheFolder));
-        QCoro::waitFor(m_storage->deleteCachedFilesOfSongs({QStringLiteral("songs")}));
+        (void)QCoro::waitFor(m_storage->deleteCachedFilesOfSongs({QStringLiteral("songs")}));
         QCOMPARE(QCoro::waitFor(m_storage->clearCachedAudio()), 0);
         QCoro::waitFor(m_storage->trimStreamingCache());
         QVERIFY(exists(outside("elsewhere/a.mp3")));

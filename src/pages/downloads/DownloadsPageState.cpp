@@ -138,13 +138,4 @@ QCoro::Task<> DownloadsPageState::clearAllDownloads()
     co_await m_queue.refreshDownloadQueue();
 }
 
-std::optional<QString> DownloadsPageState::backgroundTaskRowText(const BackgroundTaskEvent &event)
-{
-    if (event.kind != BackgroundTaskKind::downloadAudio)
-        return std::nullopt;
-    if (!event.started)
-        return pickText("等待下载", "Not started downloading");
-    return pickText("正在下载 ", "Downloading ") + QString::number(event.count) + pickText(" 首歌曲", " songs");
-}
-
 } // namespace lumora

@@ -42,8 +42,6 @@ public:
     QCoro::Task<> clearAllDownloads();
 
     static QString downloadStatusText(DownloadStatus status);
-    // The download row of the background-task sheet; none for other kinds.
-    static std::optional<QString> backgroundTaskRowText(const BackgroundTaskEvent &event);
     static QString emptyText();
 
 Q_SIGNALS:

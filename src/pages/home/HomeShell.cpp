@@ -5,6 +5,7 @@
 #include "app/AppEvents.h"
 #include "app/AppState.h"
 #include "app/AppThemeNotifier.h"
+#include "app/BackgroundTaskButton.h"
 #include "app/BackgroundTaskList.h"
 #include "app/DialogHost.h"
 #include "app/Icons.h"
@@ -77,11 +78,7 @@ HomeShell::HomeShell(AppContext &context, StartupReactions &reactions, Tabs tabs
         bar->addWidget(b);
     }
     bar->addStretch(1);
-    m_taskButton = new QPushButton(iconText(icon::download), m_topBar);
-    m_taskButton->setObjectName(QStringLiteral("taskButton"));
-    m_taskButton->setProperty("variant", QStringLiteral("icon"));
-    AppContext *ctx = &context;
-    connect(m_taskButton, &QPushButton::clicked, this, [ctx]() { showBackgroundTasks(*ctx, ctx->tasks.tasks()); });
+    m_taskButton = new BackgroundTaskButton(context, false, {}, m_topBar);
     bar->addWidget(m_taskButton);
     column->addWidget(m_topBar);
 
@@ -108,7 +105,6 @@ void HomeShell::refresh()
         m_tabButtons[i]->style()->unpolish(m_tabButtons[i]);
         m_tabButtons[i]->style()->polish(m_tabButtons[i]);
     }
-    m_taskButton->setVisible(!m_context.tasks.tasks().isEmpty());
 }
 
 void HomeShell::showEvent(QShowEvent *event)

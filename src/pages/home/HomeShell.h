@@ -10,6 +10,8 @@ class QStackedWidget;
 
 namespace lumora {
 
+class BackgroundTaskButton;
+
 struct AppContext;
 class HomeShellState;
 class StartupReactions;
@@ -44,7 +46,7 @@ private:
     HomeShellState *m_state;
     QWidget *m_topBar;
     QList<QPushButton *> m_tabButtons;
-    QPushButton *m_taskButton;
+    BackgroundTaskButton *m_taskButton;
     QStackedWidget *m_tabs;
     bool m_firstFrameDone = false;
 };

@@ -7,9 +7,13 @@
 #include "app/DialogPanel.h"
 #include "app/PlaylistPicker.h"
 #include "app/PlaylistPickerState.h"
+#include "app/Router.h"
 #include "core/Texts.h"
 #include "core/db/LocalLibraryQueries.h"
+#include "core/settings/SettingsStore.h"
+#include "pages/songlist/LocalSongDeletion.h"
 #include "pages/songlist/SongActions.h"
+#include "playback/PlayerController.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -135,6 +139,60 @@ QCoro::Task<> showAddToPlaylistSheet(AppContext &context, LocalLibraryQueries &l
     QObject::connect(body, &QObject::destroyed, [source]() {});
     state->load();
     (void)co_await context.dialogs.show(panel);
+}
+
+QCoro::Task<> askAndDeleteLocalSongs(DialogHost &dialogs, ServerKind kind, QPointer<QObject> owner,
+                                     LocalSongDeletion &deletion, QList<Song> songs)
+{
+    if (songs.isEmpty())
+        co_return;
+    const std::optional<bool> alsoFromServer =
+        co_await askDeleteSongs(dialogs, deleteSongsQuestion(songs), LocalSongDeletion::serverCanDelete(kind));
+    if (!owner || !alsoFromServer)
+        co_return;
+    co_await deletion.deleteLocalSongs(songs, *alsoFromServer);
+}
+
+SongServices songServicesOf(const SongPagesServices &services, AppContext &context)
+{
+    return SongServices{services.library,      services.settings,          context.bus,
+                        context.notices,       context.dialogs,            services.paths,
+                        services.currentApi,   services.isOnlineAvailable, services.syncPlaylists,
+                        services.syncPlaylistSongs, &services.player};
+}
+
+SongMenuDialogs::SongMenuDialogs(AppContext &context, SongPagesServices services, QObject *parent)
+    : QObject(parent), m_context(context), m_services(std::move(services))
+{
+    const SongServices songServices = songServicesOf(m_services, context);
+    SongActions::Hooks hooks;
+    hooks.push = [&context](const Location &location) { context.router.push(location); };
+    hooks.showDownloadDialog = m_services.showDownloadDialog;
+    m_actions = std::make_unique<SongActions>(songServices, hooks);
+    m_deletion = std::make_unique<LocalSongDeletion>(songServices);
+}
+
+SongMenuDialogs::~SongMenuDialogs() = default;
+
+QCoro::Task<> SongMenuDialogs::showDownloadDialog(Song song)
+{
+    QList<Song> songs{song};
+    co_await m_actions->download(std::move(songs));
+}
+
+QCoro::Task<> SongMenuDialogs::showDeleteDialog(Song song)
+{
+    QList<Song> songs{song};
+    co_await askAndDeleteLocalSongs(m_context.dialogs, m_services.settings.serverConfig().apiType, this,
+                                    *m_deletion, std::move(songs));
+}
+
+QCoro::Task<> SongMenuDialogs::showAddToPlaylist(QString songId)
+{
+    const ServerConfig &config = m_services.settings.serverConfig();
+    QStringList ids{songId};
+    co_await showAddToPlaylistSheet(m_context, m_services.library, config.apiType,
+                                    config.favoriteSongListId.value_or(QString()), std::move(ids), *m_actions);
 }
 
 } // namespace lumora

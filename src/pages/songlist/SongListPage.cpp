@@ -555,15 +555,8 @@ QCoro::Task<> SongListPage::showCountDialog()
 
 QCoro::Task<> SongListPage::showDeleteDialog(QList<Song> songs)
 {
-    if (songs.isEmpty())
-        co_return;
-    const ServerKind kind = m_services.settings.serverConfig().apiType;
-    QPointer<SongListPage> self(this);
-    const std::optional<bool> alsoFromServer =
-        co_await askDeleteSongs(m_context.dialogs, deleteSongsQuestion(songs), LocalSongDeletion::serverCanDelete(kind));
-    if (!self || !alsoFromServer)
-        co_return;
-    co_await m_deletion->deleteLocalSongs(songs, *alsoFromServer);
+    co_await askAndDeleteLocalSongs(m_context.dialogs, m_services.settings.serverConfig().apiType, this,
+                                    *m_deletion, std::move(songs));
 }
 
 QCoro::Task<> SongListPage::showAddToPlaylist(QStringList songIds)

@@ -216,7 +216,7 @@ QCoro::Task<> StorageManager::trimStreamingCache()
     }
 }
 
-QCoro::Task<> StorageManager::deleteCachedFilesOfSongs(QStringList folderNames, std::optional<QString> keep)
+QCoro::Task<Status> StorageManager::deleteCachedFilesOfSongs(QStringList folderNames, std::optional<QString> keep)
 {
     QPointer<StorageManager> self(this);
     const QString keepPath = keep && !keep->isEmpty() ? QDir::cleanPath(QFileInfo(*keep).absoluteFilePath()) : QString();
@@ -233,17 +233,22 @@ QCoro::Task<> StorageManager::deleteCachedFilesOfSongs(QStringList folderNames, 
             continue;
         const QList<QFileInfo> files = co_await FolderWalk::listFiles(folder);
         if (!self)
-            co_return;
+            co_return Failure::cancelled();
+        // The proxy's running downloads stay with their partial files, so the
+        // song that streams now is cached whole and neither side fails.
+        const QSet<QString> spared = sparedCacheFiles();
         for (const QFileInfo &file : files) {
-            if (!keepPath.isEmpty() && QDir::cleanPath(file.absoluteFilePath()) == keepPath)
+            const QString clean = QDir::cleanPath(file.absoluteFilePath());
+            if ((!keepPath.isEmpty() && clean == keepPath) || spared.contains(clean))
                 continue;
             const QString error = FolderWalk::deleteFileInside(root, file);
             if (!error.isEmpty()) {
                 logError(QStringLiteral("删除缓存文件失败：") + error);
-                co_return;
+                co_return Failure::io(error);
             }
         }
     }
+    co_return Status();
 }
 
 QCoro::Task<int> StorageManager::clearCachedAudio()

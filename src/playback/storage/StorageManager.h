@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "core/Enums.h"
+#include "core/Result.h"
 #include "playback/storage/LocalMusicList.h"
 #include "playback/storage/StorageUsage.h"
 
@@ -70,8 +71,9 @@ public:
     QCoro::Task<> enforceAudioCacheLimit();
     // While caching is off: keeps only the files of the five songs cached last.
     QCoro::Task<> trimStreamingCache();
-    // Deletes every file below cache root + "orv_caches" + each name, except `keep`.
-    QCoro::Task<> deleteCachedFilesOfSongs(QStringList folderNames, std::optional<QString> keep = std::nullopt);
+    // Deletes every file below cache root + "orv_caches" + each name, except
+    // `keep`. Stops at the first file it cannot delete and gives its cause.
+    QCoro::Task<Status> deleteCachedFilesOfSongs(QStringList folderNames, std::optional<QString> keep = std::nullopt);
     // Deletes the audio cache, the image cache and, in the music folder, the
     // songs Lumora downloaded (those a local_song row points to; other files
     // there are the user's); gives the number of files deleted.
