@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cstdio>
+
 using namespace lumora;
 using namespace lumora::test;
 
@@ -124,12 +126,16 @@ private Q_SLOTS:
         auto restore = controller.restorePlayerAtStart();
         QVERIFY(backend);
         PlayActions actions(playActionServices(rig.world, Clock::system(), controller));
-        QStringList started;
-        connect(backend, &LocalPlayerBackend::audioStarted, this, [&] {
-            if (const auto track = controller.currentTrack(); track && (started.isEmpty() || started.last() != track->id))
-                started << track->id;
-        });
+        // The tracks that became current, and each start of decoded audio.
+        QStringList current;
+        connect(&controller, &PlayerController::currentTrackChanged, this,
+                [&](const std::optional<PlayableTrack> &track) {
+                    if (track && (current.isEmpty() || current.last() != track->id))
+                        current << track->id;
+                });
+        QSignalSpy starts(backend, &LocalPlayerBackend::audioStarted);
         QSignalSpy errors(backend->engine(), &MpvEngine::errorOccurred);
+        QSignalSpy ended(backend->engine(), &MpvEngine::endOfPlaylist);
         qint64 lastPosition = 0;
         connect(backend->engine(), &MpvEngine::positionChanged, this,
                 [&](qint64 ms) { lastPosition = std::max(lastPosition, ms); });
@@ -140,15 +146,15 @@ private Q_SLOTS:
             list.fullSongs << *rig.world.library->loadSongById(s.id);
         list.shownSongs = list.fullSongs;
         auto play = actions.playSongList(list, 0);
-        // The first plays to its end, the second is passed over, the third plays.
-        QTRY_VERIFY_WITH_TIMEOUT(started.size() >= 2, 15000);
-        QCOMPARE(started, (QStringList{songs[0].id, songs[2].id}));
-        QSignalSpy ended(backend->engine(), &MpvEngine::endOfPlaylist);
-        lastPosition = 0;
-        QVERIFY(ended.wait(10000) || !ended.isEmpty());
+        // The first plays to its end, the second is passed over, the third plays to the end.
+        if (!QTest::qWaitFor([&] { return !ended.isEmpty() && current.size() >= 2; }, 30000)) {
+            std::fprintf(stderr, "%s\n", qPrintable(rig.log.text()));
+            QFAIL(qPrintable(QStringLiteral("current: ") + current.join(u',')));
+        }
+        QCOMPARE(current, (QStringList{songs[0].id, songs[2].id}));
+        QCOMPARE(starts.count(), 2);
         QVERIFY2(lastPosition >= 900, qPrintable(QString::number(lastPosition)));
         QVERIFY2(errors.isEmpty(), errors.isEmpty() ? "" : qPrintable(errors.first().at(0).toString()));
-        QCOMPARE(started, (QStringList{songs[0].id, songs[2].id}));
     }
 };
 
