@@ -48,19 +48,6 @@ int main(int argc, char **argv)
 
     PlaybackWorld world;
     const AppPaths &paths = world.dir.paths();
-    // The audio cache: a cached file, its ".mime" and now and then a ".part",
-    // in sizes around 8 MB; together over the 2 GB limit.
-    for (int i = 0; i < files; ++i) {
-        const QString id = QStringLiteral("c%1").arg(i);
-        const qint64 bytes = (6 << 20) + random.bounded(4 << 20);
-        const QString base = QDir(paths.audioCacheFolder).filePath(id + QStringLiteral(".mp3"));
-        if (i % 3 == 2)
-            writeStorageFile(base + QStringLiteral(".part"), bytes);
-        else if (i % 3 == 1)
-            writeStorageFile(base + QStringLiteral(".mime"), 10);
-        else
-            writeStorageFile(base, bytes);
-    }
     // Downloads: songs in the library whose files lie in the music folder.
     QList<Song> library;
     for (int i = 0; i < songs; ++i) {
@@ -76,18 +63,10 @@ int main(int argc, char **argv)
     StorageManager::Services services;
     services.cacheLimitGigabytes = [] { return 2; };
     StorageManager storage(paths, clock, world.library.get(), services);
-
-    EventLoopChecker loop(50);
-    QElapsedTimer timer;
-    timer.start();
-    wait(storage.enforceAudioCacheLimit());
-    bench::print("usage_and_limit_ms", double(timer.elapsed()), "ms");
-    bench::print("cache_files", double(files), "files");
-    bench::print("event_loop_longest_wait_ms", double(loop.worstGapMs()), "ms");
-
-    timer.restart();
-    LocalMusicList list;
-    {
+    const auto localMusic = [&storage](const char *name) {
+        QElapsedTimer timer;
+        timer.start();
+        LocalMusicList list;
         QEventLoop wait;
         auto runner = [](StorageManager &s, LocalMusicList *out, QEventLoop *l) -> QCoro::Task<> {
             *out = co_await s.loadLocalMusic(SortType::addTimeDesc);
@@ -95,8 +74,41 @@ int main(int argc, char **argv)
         }(storage, &list, &wait);
         if (!runner.isReady())
             wait.exec();
+        bench::print(name, double(timer.elapsed()), "ms");
+        return list.songs.size();
+    };
+    bench::print("local_music_songs", double(localMusic("local_music_list_ms")), "songs");
+
+    // The audio cache: a cached file, its ".mime" and now and then a ".part",
+    // in sizes around 8 MB; together over the 2 GB limit.
+    for (int i = 0; i < files; ++i) {
+        const QString id = QStringLiteral("c%1").arg(i);
+        const qint64 bytes = (6 << 20) + random.bounded(4 << 20);
+        const QString base = QDir(paths.audioCacheFolder).filePath(id + QStringLiteral(".mp3"));
+        if (i % 3 == 2)
+            writeStorageFile(base + QStringLiteral(".part"), bytes);
+        else if (i % 3 == 1)
+            writeStorageFile(base + QStringLiteral(".mime"), 10);
+        else
+            writeStorageFile(base, bytes);
     }
-    bench::print("local_music_list_ms", double(timer.elapsed()), "ms");
-    bench::print("local_music_songs", double(list.songs.size()), "songs");
+    QElapsedTimer timer;
+    {
+        EventLoopChecker measureLoop(50);
+        timer.start();
+        wait(storage.computeStorageUsage());
+        bench::print("usage_ms", double(timer.elapsed()), "ms");
+        bench::print("usage_event_loop_longest_wait_ms", double(measureLoop.worstGapMs()), "ms");
+    }
+    EventLoopChecker loop(50);
+    timer.restart();
+    wait(storage.enforceAudioCacheLimit());
+    bench::print("usage_and_limit_ms", double(timer.elapsed()), "ms");
+    bench::print("cache_files", double(files), "files");
+    bench::print("event_loop_longest_wait_ms", double(loop.worstGapMs()), "ms");
+
+    // The same list with the large audio cache beside the downloads (its
+    // files are not library songs: each costs a lookup).
+    localMusic("local_music_list_with_cache_ms");
     return 0;
 }

@@ -6,14 +6,22 @@
 
 #include <chrono>
 
+#include <sys/stat.h>
+
 namespace lumora {
 
-namespace {
-QCoro::Task<> yieldToEventLoop()
+QCoro::Task<> FolderWalk::yieldToEventLoop()
 {
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
 }
-} // namespace
+
+qint64 FolderWalk::changeTimeMs(const QFileInfo &file)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(file.filePath()).constData(), &st) != 0)
+        return 0;
+    return qint64(st.st_ctim.tv_sec) * 1000 + st.st_ctim.tv_nsec / 1000000;
+}
 
 QString FolderWalk::canonicalFolder(const QString &folder)
 {

@@ -29,6 +29,13 @@ public:
     // already gone counts as deleted. Gives an empty text, or why it failed.
     static QString deleteFileInside(const QString &canonicalRoot, const QFileInfo &file);
 
+    // The file's status-change time in ms since the epoch (0 when it is gone),
+    // without building a local QDateTime: sorting a large cache by age stays cheap.
+    static qint64 changeTimeMs(const QFileInfo &file);
+
+    // Hands the event loop back once (between chunks of a long job).
+    static QCoro::Task<> yieldToEventLoop();
+
     // Entries handled between two returns to the event loop.
     static constexpr int chunkSize = 256;
 };

@@ -102,21 +102,37 @@ void StorageManager::scheduleRemeasure()
 
 QCoro::Task<StorageUsage> StorageManager::computeStorageUsage()
 {
+    const StorageUsage usage = co_await measure(nullptr);
+    co_return usage;
+}
+
+QCoro::Task<StorageUsage> StorageManager::measure(QList<QFileInfo> *audioFiles)
+{
     QPointer<StorageManager> self(this);
     m_remeasureTimer.reset();
 
-    const QString audio = m_paths.audioCacheFolder;
-    const QString metadata = metadataFolder();
+    // Whole path parts: a sibling "songs2" is not part of "songs".
+    const QString audio = QDir::cleanPath(m_paths.audioCacheFolder) + QLatin1Char('/');
+    const QString metadata = QDir::cleanPath(metadataFolder()) + QLatin1Char('/');
     const QList<QFileInfo> files = co_await FolderWalk::listFiles(m_paths.cacheRoot);
     StorageUsage usage;
-    for (const QFileInfo &file : files) {
-        const QString path = file.filePath();
-        if (isBelow(path, audio))
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QFileInfo &file = files[i];
+        const QString path = QDir::cleanPath(file.filePath());
+        if (path.startsWith(audio)) {
             usage.songs += file.size();
-        else if (isBelow(path, metadata))
+            if (audioFiles)
+                audioFiles->append(file);
+        } else if (path.startsWith(metadata)) {
             usage.metadata += file.size();
-        else
+        } else {
             usage.system += file.size();
+        }
+        if ((i + 1) % FolderWalk::chunkSize == 0) {
+            co_await FolderWalk::yieldToEventLoop();
+            if (!self)
+                co_return usage;
+        }
     }
     if (!self)
         co_return usage;
@@ -134,7 +150,9 @@ QCoro::Task<> StorageManager::enforceAudioCacheLimit()
 {
     QPointer<StorageManager> self(this);
     const int limit = limitGigabytes();
-    co_await computeStorageUsage();
+    // One walk serves the measurement and the clean-up.
+    QList<QFileInfo> files;
+    co_await measure(&files);
     if (!self)
         co_return;
 
@@ -146,12 +164,31 @@ QCoro::Task<> StorageManager::enforceAudioCacheLimit()
     const QString root = FolderWalk::canonicalFolder(m_paths.audioCacheFolder);
     if (root.isEmpty())
         co_return;
-    QList<QFileInfo> files = co_await FolderWalk::listFiles(m_paths.audioCacheFolder);
-    if (!self)
-        co_return;
-    std::stable_sort(files.begin(), files.end(), [](const QFileInfo &a, const QFileInfo &b) {
-        return a.metadataChangeTime() < b.metadataChangeTime();
-    });
+    if (!isBelow(m_paths.audioCacheFolder, m_paths.cacheRoot)) {
+        // An audio cache outside the cache root: the walk did not see it.
+        files = co_await FolderWalk::listFiles(m_paths.audioCacheFolder);
+        if (!self)
+            co_return;
+    }
+    // Each file's change time read once: a QDateTime per comparison costs a
+    // second over a large cache and holds up the window.
+    QList<std::pair<qint64, qsizetype>> byAge;
+    byAge.reserve(files.size());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        byAge.append({FolderWalk::changeTimeMs(files[i]), i});
+        if ((i + 1) % FolderWalk::chunkSize == 0) {
+            co_await FolderWalk::yieldToEventLoop();
+            if (!self)
+                co_return;
+        }
+    }
+    std::stable_sort(byAge.begin(), byAge.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<QFileInfo> oldestFirst;
+    oldestFirst.reserve(files.size());
+    for (const auto &entry : std::as_const(byAge))
+        oldestFirst.append(files[entry.second]);
+    files = std::move(oldestFirst);
 
     // Frees about a third of the limit, not the whole excess.
     const double target = double(limitBytes) / 3.0;
@@ -340,6 +377,18 @@ QCoro::Task<LocalMusicList> StorageManager::loadLocalMusic(SortType sortType)
     const QList<QFileInfo> cached = co_await FolderWalk::listFiles(m_paths.audioCacheFolder, false);
     if (!self)
         co_return result;
+    // The cache's songs read in one batch: a query per file takes a second
+    // over a large cache.
+    QStringList candidates;
+    for (const QFileInfo &file : cached) {
+        const QString id = songIdOfCacheFile(file.fileName());
+        if (!id.isEmpty() && !listed.contains(id))
+            candidates << id;
+    }
+    candidates.removeDuplicates();
+    QHash<QString, Song> known;
+    for (Song &song : m_queries->querySongsByIds(candidates))
+        known.insert(song.id, std::move(song));
     for (const QFileInfo &file : cached) {
         const qint64 size = file.size();
         if (size < 1 || file.filePath().endsWith(QLatin1String(".mime")))
@@ -347,7 +396,9 @@ QCoro::Task<LocalMusicList> StorageManager::loadLocalMusic(SortType sortType)
         const QString id = songIdOfCacheFile(file.fileName());
         if (id.isEmpty() || listed.contains(id))
             continue;
-        std::optional<Song> song = m_queries->loadSongById(id);
+        std::optional<Song> song;
+        if (auto it = known.constFind(id); it != known.constEnd())
+            song = *it;
         if (!song)
             continue;
         if (!song->localInfo)

@@ -8,6 +8,8 @@
 #include "playback/storage/StorageUsage.h"
 
 #include <QCoroTask>
+#include <QFileInfo>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
@@ -89,6 +91,9 @@ Q_SIGNALS:
 
 private:
     int limitGigabytes() const;
+    // The measurement; with `audioFiles`, also hands back the audio cache's
+    // files from the same walk.
+    QCoro::Task<StorageUsage> measure(QList<QFileInfo> *audioFiles);
     // The files of the proxy's running downloads, as clean paths.
     QSet<QString> sparedCacheFiles() const;
     void scheduleRemeasure();
