@@ -94,6 +94,7 @@ DownloadDialog::DownloadDialog(DownloadDialogState *state, bool dark, QWidget *p
     col->setSpacing(0);
 
     auto *header = new QWidget(this);
+    m_header = header;
     auto *top = new QHBoxLayout(header);
     top->setContentsMargins(16, 4, 12, 8);
     top->addWidget(boldLabel(pickText("下载配置", "Download Settings"), 18, header), 1);
@@ -102,7 +103,6 @@ DownloadDialog::DownloadDialog(DownloadDialogState *state, bool dark, QWidget *p
     start->setProperty("variant", QStringLiteral("text"));
     start->setCursor(Qt::PointingHandCursor);
     top->addWidget(start);
-    col->addWidget(header);
 
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -212,7 +212,7 @@ QCoro::Task<> showDownloadDialog(AppContext &context, DownloadDialogServices ser
     auto *dialog = new DownloadDialog(state, context.theme.current().isDark());
     // The picker lives as long as the dialog that asks it.
     QObject::connect(dialog, &QObject::destroyed, [picker] { delete picker; });
-    auto *panel = new DialogPanel(nullptr, dialog, std::nullopt, true);
+    auto *panel = new DialogPanel(dialog->header(), dialog, std::nullopt, true);
     (void)co_await dialogs.show(panel);
 }
 

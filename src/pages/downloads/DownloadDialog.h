@@ -30,11 +30,14 @@ public:
     DownloadDialog(DownloadDialogState *state, bool dark, QWidget *parent = nullptr);
 
     DownloadDialogState &state() { return *m_state; }
+    // The title row with the start button, for the sheet frame to put above its divider.
+    QWidget *header() const { return m_header; }
 
 private:
     void redraw();
 
     DownloadDialogState *m_state;
+    QWidget *m_header;
     QLabel *m_location;
     QButtonGroup *m_chips;
 };
