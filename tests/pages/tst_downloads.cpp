@@ -314,7 +314,7 @@ private Q_SLOTS:
             f.root->shell().grab().save(
                 QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("download-dialog-%1.png").arg(kind)));
 
-        dialog->findChild<QPushButton *>(QStringLiteral("startDownload"))->click();
+        f.context().dialogs.content()->findChild<QPushButton *>(QStringLiteral("startDownload"))->click();
         QTRY_COMPARE(f.context().notices.text(), QStringLiteral("共添加 2 首歌曲到下载队列"));
         QCOMPARE(f.context().notices.kind(), NoticeState::Kind::success);
         QVERIFY(!f.context().dialogs.visible());
