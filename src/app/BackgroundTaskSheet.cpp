@@ -7,6 +7,7 @@
 #include "app/DialogPanel.h"
 #include "app/Icons.h"
 #include "app/Router.h"
+#include "app/UiHelpers.h"
 #include "core/Texts.h"
 
 #include <QHBoxLayout>
@@ -40,10 +41,7 @@ BackgroundTaskSheet::BackgroundTaskSheet(AppContext &context, QWidget *parent) :
 {
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto *scroll = transparentScrollArea(this);
     auto *body = new QWidget(scroll);
     m_rows = new QVBoxLayout(body);
     m_rows->setContentsMargins(8, 4, 8, 12);
@@ -122,11 +120,7 @@ void BackgroundTaskSheet::rebuild()
 
 void showBackgroundTaskSheet(AppContext &context)
 {
-    auto *title = new QLabel(pickText("后台任务", "Background Task"));
-    QFont f = title->font();
-    f.setPixelSize(18);
-    f.setBold(true);
-    title->setFont(f);
+    QLabel *title = fontLabel(pickText("后台任务", "Background Task"), 18, true);
     title->setContentsMargins(16, 4, 16, 8);
     context.dialogs.show(new DialogPanel(title, new BackgroundTaskSheet(context), std::nullopt, true));
 }

@@ -8,10 +8,19 @@
 
 #include <optional>
 
+class QLabel;
+class QScrollArea;
+class QWidget;
+
 namespace lumora {
 
 class Clock;
 class NoticeState;
+
+// A scroll area without frame or background of its own that fits its content to its width.
+QScrollArea *transparentScrollArea(QWidget *parent);
+// A label of `pixelSize` px, bold when asked.
+QLabel *fontLabel(const QString &text, int pixelSize, bool bold, QWidget *parent = nullptr);
 
 // Puts the text on the clipboard and shows "复制成功" / "Copy Success" (by the
 // current text set; Chinese while none is loaded).

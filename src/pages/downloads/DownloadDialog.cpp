@@ -6,6 +6,7 @@
 #include "app/DialogHost.h"
 #include "app/DialogPanel.h"
 #include "app/NoticeState.h"
+#include "app/UiHelpers.h"
 #include "core/Texts.h"
 #include "core/settings/SettingsStore.h"
 
@@ -22,17 +23,6 @@
 namespace lumora {
 
 namespace {
-
-QLabel *boldLabel(const QString &text, int pixelSize, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont f = label->font();
-    f.setPixelSize(pixelSize);
-    f.setBold(true);
-    label->setFont(f);
-    return label;
-}
-
 // Chips wrap onto as many rows as the width needs.
 class ChipFlow : public QWidget {
 public:
@@ -97,17 +87,14 @@ DownloadDialog::DownloadDialog(DownloadDialogState *state, bool dark, QWidget *p
     m_header = header;
     auto *top = new QHBoxLayout(header);
     top->setContentsMargins(16, 4, 12, 8);
-    top->addWidget(boldLabel(pickText("下载配置", "Download Settings"), 18, header), 1);
+    top->addWidget(fontLabel(pickText("下载配置", "Download Settings"), 18, true, header), 1);
     auto *start = new QPushButton(pickText("开始下载", "Start Download"), header);
     start->setObjectName(QStringLiteral("startDownload"));
     start->setProperty("variant", QStringLiteral("text"));
     start->setCursor(Qt::PointingHandCursor);
     top->addWidget(start);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto *scroll = transparentScrollArea(this);
     auto *body = new QWidget(scroll);
     auto *cards = new QVBoxLayout(body);
     cards->setContentsMargins(16, 8, 16, 16);
@@ -121,7 +108,7 @@ DownloadDialog::DownloadDialog(DownloadDialogState *state, bool dark, QWidget *p
     whereRow->setContentsMargins(16, 12, 12, 12);
     auto *whereTexts = new QVBoxLayout;
     whereTexts->setSpacing(4);
-    whereTexts->addWidget(boldLabel(pickText("下载位置", "Download Location"), 15, where));
+    whereTexts->addWidget(fontLabel(pickText("下载位置", "Download Location"), 15, true, where));
     m_location = new QLabel(where);
     m_location->setObjectName(QStringLiteral("location"));
     m_location->setWordWrap(true);
@@ -143,7 +130,7 @@ DownloadDialog::DownloadDialog(DownloadDialogState *state, bool dark, QWidget *p
     auto *qualityCol = new QVBoxLayout(quality);
     qualityCol->setContentsMargins(16, 12, 16, 14);
     qualityCol->setSpacing(10);
-    qualityCol->addWidget(boldLabel(pickText("下载音质", "Download Quality"), 15, quality));
+    qualityCol->addWidget(fontLabel(pickText("下载音质", "Download Quality"), 15, true, quality));
     auto *flow = new ChipFlow(quality);
     m_chips = new QButtonGroup(this);
     m_chips->setExclusive(false); // a tap on the chosen chip does not clear it

@@ -8,6 +8,7 @@
 #include "app/PlaylistPicker.h"
 #include "app/PlaylistPickerState.h"
 #include "app/Router.h"
+#include "app/UiHelpers.h"
 #include "core/Texts.h"
 #include "core/db/LocalLibraryQueries.h"
 #include "core/settings/SettingsStore.h"
@@ -122,10 +123,7 @@ QCoro::Task<> showAddToPlaylistSheet(AppContext &context, LocalLibraryQueries &l
         actions.playlists().editPlaylistName(std::nullopt);
     });
     // The rows keep their own height; a long list scrolls.
-    auto *scroll = new QScrollArea(body);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto *scroll = transparentScrollArea(body);
     auto *rows = new QWidget(scroll);
     auto *rowsCol = new QVBoxLayout(rows);
     rowsCol->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "app/PageHeader.h"
 #include "app/ScreenLayoutNotifier.h"
 #include "app/ShellSettings.h"
+#include "app/UiHelpers.h"
 #include "core/Helpers.h"
 #include "core/Texts.h"
 
@@ -22,16 +23,6 @@ namespace lumora {
 namespace {
 constexpr int kAnimationMs = 150;
 constexpr double kHighlightGrowth = 10;
-
-QLabel *label(const QString &text, int pixelSize, bool bold, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    l->setFont(f);
-    return l;
-}
 } // namespace
 
 StorageChart::StorageChart(StoragePageState &state, QWidget *parent) : QWidget(parent), m_state(state)
@@ -191,10 +182,7 @@ StoragePage::StoragePage(AppContext &context, StoragePageState::Services service
     col->setSpacing(0);
     col->addWidget(new PageHeader(pickText("存储空间管理", "Storage Management"), context, this));
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto *scroll = transparentScrollArea(this);
     auto *content = new QWidget(scroll);
     m_columns = new QBoxLayout(QBoxLayout::TopToBottom, content);
     m_columns->setContentsMargins(16, 8, 16, 0);
@@ -253,8 +241,8 @@ StoragePage::StoragePage(AppContext &context, StoragePageState::Services service
         auto *top = new QHBoxLayout;
         auto *titles = new QVBoxLayout;
         titles->setSpacing(2);
-        titles->addWidget(label(cards[i].title, 15, false, card));
-        auto *size = label(QString(), 24, true, card);
+        titles->addWidget(fontLabel(cards[i].title, 15, false, card));
+        auto *size = fontLabel(QString(), 24, true, card);
         size->setObjectName(QStringLiteral("size"));
         m_sizes << size;
         titles->addWidget(size);
