@@ -489,6 +489,12 @@ void PlayerController::onLifecycleChanged(const QString &state)
     playCurrentItem();
 }
 
+void PlayerController::announceTrackChanges()
+{
+    postQueue();
+    postAudioInfo(currentTrack());
+}
+
 void PlayerController::onSongUpdated(const Song &song)
 {
     if (!m_queue)

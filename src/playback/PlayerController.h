@@ -117,6 +117,9 @@ public:
 
     void onLifecycleChanged(const QString &state);
     void onSongUpdated(const Song &song);
+    // The queue's tracks changed in place (a finished download): tells the
+    // views, without loading or restarting anything.
+    void announceTrackChanges();
 
     // The local engine looped the current file by itself.
     void announceCurrentSongRestarted() { Q_EMIT currentSongRestarted(); }

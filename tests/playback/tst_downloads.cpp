@@ -581,8 +581,13 @@ private Q_SLOTS:
         s0.localInfo = LocalSongInfo("s0");
         s0.localInfo->cachedFilePath = QStringLiteral("/music/s0.mp3");
         const int plays = player.backend->plays;
+        QList<std::optional<QString>> shown;
+        connect(player.controller.get(), &PlayerController::currentTrackChanged, this,
+                [&](const std::optional<PlayableTrack> &t) { shown << (t ? t->cachedFilePath : std::nullopt); });
         adoptDownloadedFile(*player.controller, s0);
         QCOMPARE(player.controller->currentTrack()->cachedFilePath, std::optional<QString>("/music/s0.mp3"));
+        // The views hear of it (the header's downloaded mark).
+        QCOMPARE(shown, (QList<std::optional<QString>>{QStringLiteral("/music/s0.mp3")}));
         QCOMPARE(player.backend->plays, plays); // not restarted
         QVERIFY(!player.controller->queue()->items[1].cachedFilePath);
     }

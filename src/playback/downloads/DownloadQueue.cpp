@@ -69,9 +69,16 @@ void adoptDownloadedFile(PlayerController &player, const Song &song)
     PlayQueue *queue = player.queue();
     if (!queue || !song.localInfo)
         return;
-    for (PlayableTrack &track : queue->items)
-        if (track.id == song.id)
+    bool changed = false;
+    for (PlayableTrack &track : queue->items) {
+        if (track.id == song.id) {
             track.cachedFilePath = song.localInfo->cachedFilePath;
+            changed = true;
+        }
+    }
+    // The song header shows the downloaded mark at once.
+    if (changed)
+        player.announceTrackChanges();
 }
 
 DownloadQueue::DownloadQueue(Services services, QObject *parent)
