@@ -32,6 +32,8 @@ SongMenuDialog::SongMenuDialog(PlayerViewsHost &host, const QString &title, QLis
         auto *row = new QPushButton(this);
         row->setObjectName(QStringLiteral("songMenuEntry"));
         row->setFlat(true);
+        // The app's style gives buttons a tonal fill; the entries are plain rows.
+        row->setProperty("variant", QStringLiteral("row"));
         row->setEnabled(entry.enabled);
         row->setFixedHeight(48);
         row->setCursor(Qt::PointingHandCursor);
