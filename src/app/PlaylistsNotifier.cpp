@@ -1,5 +1,7 @@
 #include "app/PlaylistsNotifier.h"
 
+#include "app/AppBus.h"
+#include "app/AppEvents.h"
 #include "core/db/LocalLibraryQueries.h"
 
 namespace lumora {
@@ -14,6 +16,15 @@ void PlaylistsNotifier::reloadSongListsWithSongs()
 {
     m_lists = m_library.reloadSongListsWithSongs(m_songSortType());
     Q_EMIT changed();
+}
+
+void PlaylistsNotifier::followChanges(EventBus &bus)
+{
+    onEvent<BackgroundTaskEvent>(bus, this, [this](const BackgroundTaskEvent &e) {
+        if (e.kind == BackgroundTaskKind::loadingSongList && !e.busy)
+            reloadSongListsWithSongs();
+    });
+    onEvent<LibraryDataChangedEvent>(bus, this, [this](const LibraryDataChangedEvent &) { reloadSongListsWithSongs(); });
 }
 
 } // namespace lumora

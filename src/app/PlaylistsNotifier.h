@@ -10,6 +10,7 @@
 
 namespace lumora {
 
+class EventBus;
 class LocalLibraryQueries;
 
 // The app-wide list of playlists with their songs, newest first, for the
@@ -25,6 +26,8 @@ public:
     // Loads every playlist with its songs (correcting stored song counts)
     // and notifies.
     void reloadSongListsWithSongs();
+    // Reloads after every finished playlist synchronisation and every library change.
+    void followChanges(EventBus &bus);
 
 Q_SIGNALS:
     void changed();

@@ -44,6 +44,8 @@
 #include "pages/home/ServerStartupReactions.h"
 #include "pages/onboarding/LoginFlowService.h"
 #include "pages/songlist/MobileDataPrompt.h"
+#include "pages/librarytools/LibraryToolPages.h"
+#include "pages/playlists/PlaylistsSection.h"
 #include "pages/shortcuts/ShortcutsHelpPage.h"
 #include "pages/songlist/SongDialogs.h"
 #include "pages/songlist/SongPagesRegistration.h"
@@ -331,6 +333,7 @@ void AppServices::setupLogin()
 
     m_playlists = std::make_unique<PlaylistsNotifier>(
         m_queries, [this] { return m_settings.sortTypeSettings().songListSongSortType; });
+    m_playlists->followChanges(m_bus);
     ServerStartupReactions::Hooks hooks;
     // The version check has no home yet; the connection check follows.
     hooks.afterFirstFrame = [this] { m_playlists->reloadSongListsWithSongs(); };
@@ -432,6 +435,9 @@ void AppServices::setupApp()
     HomeShell::Tabs tabs;
     tabs.discover = [this](AppContext &context) -> QWidget * {
         return new HomePage(context, HomePageServices{*m_homeData, m_settings, *m_playActions, m_albumCovers.get(), {}});
+    };
+    tabs.playlistsSection = [this](AppContext &context) -> QWidget * {
+        return new PlaylistsSection(context, songPagesServices(), *m_playlists);
     };
     registerHomeAndOnboardingPages(pages, {*m_loginService, *m_reactions, std::move(tabs)});
     setupSongLists(pages);
@@ -545,6 +551,7 @@ void AppServices::setupSongLists(PageRegistry &pages)
 {
     const SongPagesServices songs = songPagesServices();
     registerSongListPages(pages, songs);
+    registerLibraryToolPages(pages, songs);
     m_albumCovers = std::make_unique<AlbumCoverLoader>([this](CoverArtRequest request, bool refresh) {
         return m_covers->fetchCoverArt(std::move(request), refresh);
     });

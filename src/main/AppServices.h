@@ -53,6 +53,7 @@ class StartupSequence;
 class SongMenuDialogs;
 class StorageManager;
 struct ArtistNavigation;
+struct SongPagesServices;
 struct NoticeToaster;
 
 // The composition root: every app-wide service, built once in dependency

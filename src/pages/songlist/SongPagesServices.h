@@ -27,24 +27,24 @@ struct SongPagesServices {
     PlayerController &player;
     PlayActions &playActions;
     AppPaths paths;
-    std::function<ServerApi *()> currentApi;
-    std::function<bool()> isOnlineAvailable;
-    std::function<bool()> isOffline;
-    std::function<QCoro::Task<Status>(QString syncId)> syncPlaylists;
-    std::function<QCoro::Task<Status>(QString playlistId)> syncPlaylistSongs;
-    std::function<QCoro::Task<LocalMusicList>(SortType)> loadLocalMusic;
+    std::function<ServerApi *()> currentApi{};
+    std::function<bool()> isOnlineAvailable{};
+    std::function<bool()> isOffline{};
+    std::function<QCoro::Task<Status>(QString syncId)> syncPlaylists{};
+    std::function<QCoro::Task<Status>(QString playlistId)> syncPlaylistSongs{};
+    std::function<QCoro::Task<LocalMusicList>(SortType)> loadLocalMusic{};
     // Unset: placeholders are drawn.
-    std::function<QCoro::Task<CoverArtResult>(CoverArtRequest, bool refresh)> fetchCoverArt;
+    std::function<QCoro::Task<CoverArtResult>(CoverArtRequest, bool refresh)> fetchCoverArt{};
     // The downloads side's dialog; unset: the entry tells it is not available.
-    std::function<QCoro::Task<>(QList<Song>)> showDownloadDialog;
+    std::function<QCoro::Task<>(QList<Song>)> showDownloadDialog{};
     // Lyric candidates of a song (first is used); unset: no fetch.
-    std::function<QCoro::Task<QStringList>(Song)> fetchSongLyrics;
+    std::function<QCoro::Task<QStringList>(Song)> fetchSongLyrics{};
     // The current quote of the list footer; unset: none.
-    std::function<QString()> listEndQuote;
+    std::function<QString()> listEndQuote{};
     // The song menus' artist entry; unset: the page opens from the song's fields.
-    std::function<void(const Song &)> openArtist;
+    std::function<void(const Song &)> openArtist{};
     // The suggestion list was drawn anew (its page's refresh); the home page shows the new songs.
-    std::function<void(const QList<Song> &)> suggestionsRedrawn;
+    std::function<void(const QList<Song> &)> suggestionsRedrawn{};
 };
 
 } // namespace lumora

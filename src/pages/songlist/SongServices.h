@@ -29,16 +29,16 @@ struct SongServices {
     DialogHost &dialogs;
     AppPaths paths;
     // The backend of the current server; none before a login.
-    std::function<ServerApi *()> currentApi;
-    std::function<bool()> isOnlineAvailable;
-    std::function<QCoro::Task<Status>(QString syncId)> syncPlaylists;
-    std::function<QCoro::Task<Status>(QString playlistId)> syncPlaylistSongs;
+    std::function<ServerApi *()> currentApi{};
+    std::function<bool()> isOnlineAvailable{};
+    std::function<QCoro::Task<Status>(QString syncId)> syncPlaylists{};
+    std::function<QCoro::Task<Status>(QString playlistId)> syncPlaylistSongs{};
     // Unset in tests without a player.
     PlayerController *player = nullptr;
     // The red confirmation (true: confirmed) and the text question (none:
     // cancelled); unset: the dialogs of the dialog host.
-    std::function<QCoro::Task<bool>(QString message)> confirm;
-    std::function<QCoro::Task<std::optional<QString>>(QString title, QString initialText)> askName;
+    std::function<QCoro::Task<bool>(QString message)> confirm{};
+    std::function<QCoro::Task<std::optional<QString>>(QString title, QString initialText)> askName{};
 };
 
 // The confirmation through the dialog host: "提示", the message, a red confirm button.

@@ -1,0 +1,1 @@
+lumora_add_test(animatedviews AREA app)
