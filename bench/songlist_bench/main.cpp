@@ -6,6 +6,7 @@
 #include "pages/songlist/M3u.h"
 #include "pages/songlist/M3uTransfer.h"
 #include "pages/songlist/SongListController.h"
+#include "pages/songlist/SongListPageController.h"
 #include "pages/songlist/SongListView.h"
 
 #include <QApplication>
@@ -108,23 +109,40 @@ int main(int argc, char **argv)
     view.show();
     app.processEvents();
 
-    // From the query (after the page's opening wait) to the first painted rows.
+    // From the query (after the page's opening wait) to the first painted
+    // rows, as the page loads a library not yet in memory: its first rows,
+    // painted, then the whole library in their place.
     QElapsedTimer t;
     t.start();
+    QList<Song> first = library.queryFirstSongs(SortType::addTimeDesc, SongListPageController::kFirstRows);
+    const double firstQueried = ms(t);
+    list.setSongs(std::move(first));
+    paintFrame(view);
+    print("all_songs_first_paint", ms(t), "ms");
+    print("all_songs_first_rows_query", firstQueried, "ms");
+    t.restart();
     QList<Song> all = library.queryAllSongs(SortType::addTimeDesc);
     const double queried = ms(t);
     list.setSongs(std::move(all));
     const double listed = ms(t);
     paintFrame(view);
-    print("all_songs_first_paint", ms(t), "ms");
-    print("all_songs_first_query", queried, "ms");
-    print("all_songs_first_set", listed - queried, "ms");
+    print("all_songs_full_read", queried, "ms");
+    print("all_songs_full_set", listed - queried, "ms");
+    print("all_songs_full_paint", ms(t), "ms");
 
     t.restart();
     list.setSongs(library.queryAllSongs(SortType::addTimeDesc));
     paintFrame(view);
     print("all_songs_reload_paint", ms(t), "ms");
 
+    // A keystroke applies 500 ms after the last one (the page's debounce);
+    // the list folds its texts while the window idles, as it does on the page.
+    {
+        QElapsedTimer idle;
+        idle.start();
+        while (idle.elapsed() < 500)
+            app.processEvents(QEventLoop::AllEvents, 10);
+    }
     double worstKey = 0, sumKey = 0;
     const QStringList typed{QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("abc"), QStringLiteral("ab"),
                             QStringLiteral("a"), QStringLiteral("歌"), QString()};
@@ -135,8 +153,17 @@ int main(int argc, char **argv)
         const double took = ms(t);
         worstKey = std::max(worstKey, took);
         sumKey += took;
+        if (qEnvironmentVariableIsSet("LUMORA_BENCH_EACH_KEY"))
+            std::printf("  key '%s': %.2f ms\n", qPrintable(text), took);
     }
     print("filter_keystroke_worst", worstKey, "ms");
+    {
+        // Without that idle time: the first keystroke folds every text itself.
+        SongListController cold(QStringLiteral("all_music"), library.queryAllSongs(SortType::addTimeDesc));
+        t.restart();
+        cold.setFilterText(QStringLiteral("a"));
+        print("filter_first_keystroke_without_idle", ms(t), "ms");
+    }
     print("filter_keystroke_mean", sumKey / double(typed.size()), "ms");
 
     double worstFrame = 0, sumFrame = 0;

@@ -328,6 +328,12 @@ void TestSongCache::ordersWithTiesMatchSql()
         m_q->queryAllSongs(other);
     QCOMPARE(idsOf(m_q->queryAllSongs(sort)), expected);
     QCOMPARE(idsOf(fresh(sort)), expected);
+    // The first rows a list shows before the whole read are the same rows, ties included.
+    QCOMPARE(idsOf(m_q->queryFirstSongs(sort, 50)), expected.mid(0, 50));
+    QVERIFY(m_q->allSongsInMemory(sort));
+    m_q->releaseSongCache();
+    QVERIFY(!m_q->allSongsInMemory(sort));
+    QCOMPARE(idsOf(m_q->queryFirstSongs(sort, 1000)), expected);
 }
 
 void TestSongCache::heldListsKeepTheirOrder()

@@ -112,6 +112,32 @@ private slots:
         QCOMPARE(idsOf(starred->songList().songs()), QStringList{"1"});
     }
 
+    // A library not yet in memory shows its newest rows first, then all of them.
+    void largeLibraryShowsItsFirstRowsFirst()
+    {
+        QList<Song> many;
+        const int n = SongListPageController::kFirstRows + 50;
+        for (int i = 0; i < n; ++i)
+            many.append(listSong(QStringLiteral("m%1").arg(i), QStringLiteral("Song %1").arg(i), "Amy", "Alb", 100 + i));
+        QVERIFY(m_store->library->saveSongs(many));
+        m_store->library->releaseSongCache();
+        auto c = makeController();
+        QList<int> sizes;
+        c->attach(PageInfo{"all_music", "Songs", "", ""});
+        connect(&c->songList(), &SongListController::songsChanged, this,
+                [&] { sizes.append(int(c->songList().songs().size())); });
+        finishLoad(*c);
+        QTRY_VERIFY(!c->loading());
+        QCOMPARE(sizes, (QList<int>{SongListPageController::kFirstRows, n + 3}));
+        QCOMPARE(c->songList().songs().first().id, QStringLiteral("m%1").arg(n - 1));
+        // Read whole once, the next load answers from memory in one step.
+        sizes.clear();
+        c->onLibraryChanged();
+        finishLoad(*c);
+        QTRY_VERIFY(!c->loading());
+        QCOMPARE(sizes, QList<int>{n + 3});
+    }
+
     void changeDuringLoadRunsOnceMore()
     {
         auto c = makeController();

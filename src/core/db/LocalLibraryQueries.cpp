@@ -253,6 +253,27 @@ QList<Song> LocalLibraryQueries::queryAllSongs(SortType sortType) const
     return m_songCache.songs(sortType, stamp).value_or(QList<Song>());
 }
 
+QList<Song> LocalLibraryQueries::queryFirstSongs(SortType sortType, int limit) const
+{
+    if (!isOpen() || limit <= 0)
+        return {};
+    // Ties in table order, as the full read sorted in memory gives them.
+    const QString order = SongCache::sortsInMemory(sortType) ? songOrderBy(sortType) + QStringLiteral(", s.rowid ASC")
+                                                            : songOrderBy(sortType);
+    // The sort reads only the order's columns; the rows are read for the chosen few.
+    return readSongs(songSelect() +
+                         QStringLiteral("LEFT JOIN local_song b ON s._id = b._id WHERE s.rowid IN (SELECT s.rowid FROM "
+                                        "song s ORDER BY ") +
+                         order + QStringLiteral(" LIMIT ?) ORDER BY ") + order,
+                     {limit}, limit);
+}
+
+bool LocalLibraryQueries::allSongsInMemory(SortType sortType) const
+{
+    return isOpen() && SongCache::sortsInMemory(sortType) && m_songCache.isFilled() &&
+           m_songCache.isFilledUnder(m_db.changeStamp());
+}
+
 QList<Song> LocalLibraryQueries::queryStarredSongs(SortType sortType) const
 {
     return readSongs(songSelect()

@@ -69,6 +69,11 @@ public:
 
     // ---- Song reads (with their local data unless said otherwise) ----
     QList<Song> queryAllSongs(SortType sortType) const;
+    // The first `limit` songs of queryAllSongs(sortType), without reading
+    // the rest: what a list shows first while the whole library loads.
+    QList<Song> queryFirstSongs(SortType sortType, int limit) const;
+    // Whether queryAllSongs(sortType) answers from memory now.
+    bool allSongsInMemory(SortType sortType) const;
     QList<Song> queryStarredSongs(SortType sortType) const;
     QList<Song> querySongsOfFolder(const QString &folderId, SortType sortType) const;
     // With a name, only songs whose artist or album artist contains it.

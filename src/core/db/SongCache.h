@@ -47,6 +47,7 @@ public:
     void fill(QList<Song> songs, const Database::ChangeStamp &stamp);
     void clear();
     bool isFilled() const { return m_filled; }
+    bool isFilledUnder(const Database::ChangeStamp &stamp) const { return m_filled && m_stamp == stamp; }
 
     // SQLite's LIKE '%needle%' without wildcards: ASCII letters match in
     // either case, every other character only itself.

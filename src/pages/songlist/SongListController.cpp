@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace lumora {
 
 namespace {
@@ -17,6 +19,14 @@ SongListController::SongListController(QString listKey, QList<Song> songs, std::
     : QObject(parent), m_listKey(std::move(listKey)), m_listId(std::move(listId)), m_pageInfo(std::move(pageInfo)),
       m_songs(std::move(songs))
 {
+    // A slice of some thousand songs takes a few milliseconds: the window stays responsive.
+    m_foldSlices.setInterval(0);
+    connect(&m_foldSlices, &QTimer::timeout, this, [this] {
+        foldMore(5000);
+        if (m_foldedStarts.size() == std::size_t(m_songs.size()) + 1)
+            m_foldSlices.stop();
+    });
+    restartFolding();
     refilter();
 }
 
@@ -34,7 +44,7 @@ void SongListController::setSongs(QList<Song> songs)
 {
     QStringList selectedIds = selectedSongIds();
     m_songs = std::move(songs);
-    m_folded.clear();
+    restartFolding();
     // The old result holds indexes of the old songs: filter anew.
     m_foldedFilter.clear();
     m_visible.clear();
@@ -55,8 +65,7 @@ bool SongListController::replaceSong(const Song &song)
     for (int i = 0; i < m_songs.size(); ++i) {
         if (m_songs[i].id == song.id) {
             m_songs[i] = song;
-            if (!m_folded.isEmpty())
-                m_folded[i].clear();
+            restartFolding();
             Q_EMIT songsChanged();
             return true;
         }
@@ -74,16 +83,73 @@ bool SongListController::setStarredLocally(const QString &songId, const std::opt
     return true;
 }
 
-const QString &SongListController::foldedTextOf(int index) const
+namespace {
+
+// Case folding without a temporary per field: a table look-up per
+// character; only a field with a surrogate pair goes through QString.
+void appendFolded(QString &out, const QString &field)
 {
-    if (m_folded.size() != m_songs.size())
-        m_folded = QStringList(m_songs.size(), QString());
-    QString &text = m_folded[index];
-    if (text.isEmpty()) {
-        const Song &s = m_songs[index];
-        text = (s.title + kFieldSeparator + s.artist + kFieldSeparator + s.album).toCaseFolded();
+    const qsizetype at = out.size();
+    out.resize(at + field.size());
+    QChar *p = out.data() + at;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const char16_t u = field[i].unicode();
+        if (u < 0x80) {
+            p[i] = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+        } else if (QChar::isSurrogate(u)) {
+            out.resize(at);
+            out += field.toCaseFolded();
+            return;
+        } else {
+            p[i] = QChar(char16_t(QChar::toCaseFolded(char32_t(u))));
+        }
     }
-    return text;
+}
+
+} // namespace
+
+void SongListController::restartFolding()
+{
+    m_folded.clear();
+    m_foldedStarts.clear();
+    if (m_songs.isEmpty()) {
+        m_foldSlices.stop();
+        return;
+    }
+    m_foldSlices.start();
+}
+
+void SongListController::foldMore(qsizetype count) const
+{
+    const qsizetype n = m_songs.size();
+    if (m_foldedStarts.size() == std::size_t(n) + 1)
+        return;
+    if (m_foldedStarts.empty()) {
+        m_folded.reserve(n * 48);
+        m_foldedStarts.reserve(std::size_t(n) + 1);
+    }
+    qsizetype i = qsizetype(m_foldedStarts.size());
+    const qsizetype end = count < 0 ? n : std::min(n, i + count);
+    for (; i < end; ++i) {
+        const Song &s = m_songs[i];
+        m_foldedStarts.push_back(m_folded.size());
+        appendFolded(m_folded, s.title);
+        m_folded += kFieldSeparator;
+        appendFolded(m_folded, s.artist);
+        m_folded += kFieldSeparator;
+        appendFolded(m_folded, s.album);
+        // Ends the song, so a match never runs into the next one.
+        m_folded += kFieldSeparator;
+    }
+    if (i == n)
+        m_foldedStarts.push_back(m_folded.size());
+}
+
+QStringView SongListController::foldedTextOf(int index) const
+{
+    foldMore(-1);
+    const qsizetype from = m_foldedStarts[std::size_t(index)];
+    return QStringView(m_folded).mid(from, m_foldedStarts[std::size_t(index) + 1] - from);
 }
 
 void SongListController::refilter()
@@ -101,15 +167,25 @@ void SongListController::refilter()
     // A longer filter that holds the last one only narrows the last result.
     const bool narrowing = !previous.isEmpty() && m_foldedFilter.contains(previous) &&
                            previousVisible.size() <= m_songs.size();
-    auto test = [this](int i) { return foldedTextOf(i).contains(m_foldedFilter); };
     if (narrowing) {
         for (int i : previousVisible)
-            if (i < m_songs.size() && test(i))
+            if (i < m_songs.size() && foldedTextOf(i).contains(m_foldedFilter))
                 m_visible.append(i);
-    } else {
-        for (int i = 0; i < m_songs.size(); ++i)
-            if (test(i))
-                m_visible.append(i);
+        return;
+    }
+    // One scan of the whole text; each hit is mapped to its song, and the
+    // scan goes on after that song.
+    foldMore(-1);
+    const QStringView all(m_folded);
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype hit = all.indexOf(m_foldedFilter, from);
+        if (hit < 0)
+            break;
+        const auto next = std::upper_bound(m_foldedStarts.begin(), m_foldedStarts.end(), hit);
+        const int song = int(next - m_foldedStarts.begin()) - 1;
+        m_visible.append(song);
+        from = *next;
     }
 }
 

@@ -6,6 +6,9 @@
 #include "playback/PlayActions.h"
 
 #include <QObject>
+#include <QTimer>
+
+#include <vector>
 #include <QPointer>
 #include <QStringList>
 
@@ -89,7 +92,11 @@ private:
     void storeSelection(QList<int> positions);
     QList<int> selectedSongIndexes() const;
     void selectSongIndexes(const QList<int> &indexes);
-    const QString &foldedTextOf(int index) const;
+    // Song `index`'s title, artist and album, folded, inside the one text of all songs.
+    QStringView foldedTextOf(int index) const;
+    // Folds up to `count` more songs; all that are left with a negative count.
+    void foldMore(qsizetype count) const;
+    void restartFolding();
 
     QString m_listKey;
     std::optional<QString> m_listId;
@@ -98,7 +105,13 @@ private:
     QList<int> m_visible; // indexes into m_songs
     QString m_filter;
     QString m_foldedFilter;
-    mutable QStringList m_folded; // per song: title, artist and album folded, filled on the first filter
+    // Every song's folded title, artist and album in one text (song i from
+    // m_foldedStarts[i] to m_foldedStarts[i + 1]): one allocation instead of
+    // one per song, and a filter is one scan. Built in slices while the
+    // event loop is idle after the songs change, the rest at the first filter.
+    mutable QString m_folded;
+    mutable std::vector<qsizetype> m_foldedStarts; // n + 1 entries once every song is folded
+    QTimer m_foldSlices;
     PlayMode m_playMode = PlayMode::all;
     bool m_selectMode = false;
     QList<int> m_selected;

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Helpers.h"
 #include "core/Log.h"
+#include "core/NextSignal.h"
 #include "core/db/Database.h"
 #include "core/db/LocalLibraryQueries.h"
 #include "core/settings/SettingsStore.h"
@@ -91,6 +92,8 @@ QList<SortEntry> sortEntriesFor(const QString &kind)
 SongListPageController::SongListPageController(Services services, QObject *parent)
     : QObject(parent), m_services(std::move(services))
 {
+    m_paintTurn.setSingleShot(true);
+    m_paintTurn.setInterval(0);
 }
 
 void SongListPageController::attach(const SongCollectionRef &ref)
@@ -262,6 +265,17 @@ QCoro::Task<bool> SongListPageController::fillSongs(bool refresh)
     }
     QList<Song> songs;
     if (k == QLatin1String("all_music")) {
+        if (!library.allSongsInMemory(sort)) {
+            QList<Song> first = library.queryFirstSongs(sort, kFirstRows);
+            if (first.size() == kFirstRows) {
+                m_songList->setSongs(std::move(first));
+                NextSignal painted(&m_paintTurn, &QTimer::timeout);
+                m_paintTurn.start();
+                co_await painted;
+                if (!self)
+                    co_return false;
+            }
+        }
         songs = library.queryAllSongs(sort);
     } else if (k == QLatin1String("local_music")) {
         if (m_services.loadLocalMusic) {

@@ -12,6 +12,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QTimer>
 #include "core/library/QueryParams.h"
 
 #include <functional>
@@ -59,6 +60,8 @@ public:
     };
 
     static constexpr int kOpeningWaitMs = 300;
+    // All songs of a library not yet in memory: these show first, while the rest is read.
+    static constexpr int kFirstRows = 200;
     static constexpr int kRowHeight = 64;
     static constexpr int kFolderRowHeight = 42;
     static constexpr int kSearchBoxHeight = 38;
@@ -127,6 +130,8 @@ private:
     bool m_reloadAfter = false;
     bool m_collapsed = false;
     int m_loadCount = 0;
+    // Lets the first rows paint before the whole library is read.
+    QTimer m_paintTurn;
 };
 
 } // namespace lumora
