@@ -120,7 +120,11 @@ int main(int argc, char **argv)
     };
     const QList<Scene> scenes{
         {"library-home", [] { return Location{}; }},
-        {"playlist", [] { return songsLocation({"song_list", "Road Trip", "创建于 3 天前", "p1"}); }},
+        {"playlist",
+         [&] {
+             return songsLocation(playlistPageInfo(playlists.songLists().first(), ServerKind::subsonic,
+                                                   QDateTime::currentDateTime()));
+         }},
         {"duplicates", [&] { return locationWith("/duplicate_detection", artist.toQueryParams()); }},
         {"duplicate-detail", [] { return locationWith("/duplicate_detail", {{"songIds", "d0,d1,d2"}}); }},
         {"unorganized", [&] { return locationWith("/unorganized_detail", artist.toQueryParams()); }},

@@ -238,8 +238,8 @@ void DuplicateDetectionPage::rebuild()
         badge->setObjectName(QStringLiteral("groupBadge"));
         badge->setAlignment(Qt::AlignCenter);
         badge->setFixedSize(26, 26);
-        badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 13px; font-size: 12px; }")
-                                 .arg(primary.name()));
+        badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 13px; font-size: 12px; }")
+                                 .arg(primary.name(), m_context.theme.current().scheme.onPrimary.name()));
         h->addWidget(badge);
         for (QWidget *w : {static_cast<QWidget *>(name), static_cast<QWidget *>(badge)})
             w->setAttribute(Qt::WA_TransparentForMouseEvents);

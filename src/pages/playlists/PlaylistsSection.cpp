@@ -159,8 +159,9 @@ void PlaylistsSection::rebuild()
         empty->setObjectName(QStringLiteral("playlistsEmpty"));
         empty->setProperty("role", QStringLiteral("muted"));
         empty->setAlignment(Qt::AlignCenter);
-        empty->setContentsMargins(0, 80, 0, 80);
+        m_rows->addSpacing(80);
         m_rows->addWidget(empty);
+        m_rows->addSpacing(80);
         return;
     }
     for (const SongList &list : m_shown)
