@@ -10,6 +10,7 @@
 #include "pages/songlist/SongListView.h"
 
 #include <QApplication>
+#include <QCoroTask>
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QScrollBar>
@@ -120,13 +121,27 @@ int main(int argc, char **argv)
     paintFrame(view);
     print("all_songs_first_paint", ms(t), "ms");
     print("all_songs_first_rows_query", firstQueried, "ms");
+    // Then the whole library in slices, the window getting a turn between
+    // them: the longest slice is the longest the window waits.
     t.restart();
-    QList<Song> all = library.queryAllSongs(SortType::addTimeDesc);
+    QElapsedTimer slice;
+    slice.start();
+    double longestSlice = 0;
+    auto pause = [&]() -> QCoro::Task<bool> {
+        longestSlice = std::max(longestSlice, ms(slice));
+        app.processEvents();
+        slice.restart();
+        co_return true;
+    };
+    QList<Song> all = QCoro::waitFor(
+        library.queryAllSongsInSlices(SortType::addTimeDesc, SongListPageController::kSliceRows, pause));
+    longestSlice = std::max(longestSlice, ms(slice));
     const double queried = ms(t);
     list.setSongs(std::move(all));
     const double listed = ms(t);
     paintFrame(view);
     print("all_songs_full_read", queried, "ms");
+    print("all_songs_full_read_longest_slice", longestSlice, "ms");
     print("all_songs_full_set", listed - queried, "ms");
     print("all_songs_full_paint", ms(t), "ms");
 
@@ -179,6 +194,14 @@ int main(int argc, char **argv)
     }
     print("scroll_frame_worst", worstFrame, "ms");
     print("scroll_frame_mean", sumFrame / frames, "ms");
+
+    // The whole library in one read, as before the slices.
+    library.releaseSongCache();
+    t.restart();
+    const qsizetype atOnce = library.queryAllSongs(SortType::addTimeDesc).size();
+    print("all_songs_read_at_once", ms(t), "ms");
+    if (atOnce != n)
+        return 1;
 
     // 5,000 entries: parse and match against the store.
     QList<Song> picked;

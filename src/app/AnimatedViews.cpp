@@ -216,38 +216,6 @@ void ImageCrossFade::paintEvent(QPaintEvent *)
     }
 }
 
-QImage blurredBackdrop(const QImage &source, int radius)
-{
-    if (source.isNull())
-        return {};
-    QImage img = source.scaledToWidth(100, Qt::SmoothTransformation).convertToFormat(QImage::Format_ARGB32);
-    const int w = img.width(), h = img.height();
-    // Two passes of a box blur in each direction: close enough to a Gaussian at this size.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int horizontal = 0; horizontal < 2; ++horizontal) {
-            const QImage from = img;
-            const int outer = horizontal ? h : w, inner = horizontal ? w : h;
-            for (int o = 0; o < outer; ++o) {
-                for (int i = 0; i < inner; ++i) {
-                    int sum[4] = {0, 0, 0, 0}, n = 0;
-                    for (int d = -radius; d <= radius; ++d) {
-                        const int j = std::clamp(i + d, 0, inner - 1);
-                        const QRgb c = horizontal ? from.pixel(j, o) : from.pixel(o, j);
-                        sum[0] += qRed(c), sum[1] += qGreen(c), sum[2] += qBlue(c), sum[3] += qAlpha(c);
-                        ++n;
-                    }
-                    const QRgb out = qRgba(sum[0] / n, sum[1] / n, sum[2] / n, sum[3] / n);
-                    if (horizontal)
-                        img.setPixel(i, o, out);
-                    else
-                        img.setPixel(o, i, out);
-                }
-            }
-        }
-    }
-    return img;
-}
-
 BackgroundPageFrame::BackgroundPageFrame(QWidget *body, bool frosted, const QString &imagePath, QColor veil,
                                          QWidget *parent)
     : QWidget(parent), m_veil(veil)

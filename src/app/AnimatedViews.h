@@ -106,9 +106,6 @@ private:
     bool m_secondInFront = false;
 };
 
-// A 100-pixel-wide, blurred copy of a backdrop image: cheap to blur and to draw stretched.
-QImage blurredBackdrop(const QImage &source, int radius = 8);
-
 // A page over the backdrop image in the frosted theme (with a black veil of
 // 20 % or the given colour); other themes draw their own background.
 class BackgroundPageFrame : public QWidget {

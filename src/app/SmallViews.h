@@ -8,6 +8,7 @@
 #include <optional>
 
 class QLabel;
+class QLayout;
 class QPushButton;
 class QVariantAnimation;
 class QVBoxLayout;
@@ -15,6 +16,22 @@ class QVBoxLayout;
 namespace lumora {
 
 class DialogHost;
+
+// Removes every item of the layout and deletes its widgets (later, as they may be in a signal).
+void clearLayout(QLayout *layout);
+
+// A frame that reports a left click released inside it (its buttons keep their own clicks).
+class TapFrame : public QFrame {
+    Q_OBJECT
+public:
+    TapFrame(std::function<void()> onTap, QWidget *parent = nullptr);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    std::function<void()> m_onTap;
+};
 
 // A bar 4 wide whose height swings from 2 to 15 and back in `periodMs`.
 class LevelBar : public QWidget {

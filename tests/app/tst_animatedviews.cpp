@@ -208,23 +208,6 @@ private slots:
         QVERIFY(timer.elapsed() >= 400);
         QCOMPARE(QColor(fade.grab().toImage().pixel(1, 1)), QColor(Qt::blue));
     }
-
-    void blurredBackdropIsHundredWide()
-    {
-        QImage src(400, 200, QImage::Format_ARGB32);
-        src.fill(Qt::white);
-        for (int x = 0; x < 200; ++x)
-            for (int y = 0; y < 200; ++y)
-                src.setPixel(x, y, qRgb(0, 0, 0));
-        const QImage out = blurredBackdrop(src);
-        QCOMPARE(out.width(), 100);
-        QCOMPARE(out.height(), 50);
-        // The edge between black and white is smeared.
-        const int mid = qRed(out.pixel(50, 25));
-        QVERIFY(mid > 40 && mid < 215);
-        QCOMPARE(qRed(out.pixel(0, 25)), 0);
-        QVERIFY(blurredBackdrop(QImage()).isNull());
-    }
 };
 
 QTEST_MAIN(TestAnimatedViews)

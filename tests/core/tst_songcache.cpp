@@ -12,6 +12,7 @@
 #include "support/FakeClock.h"
 #include "support/TempAppDir.h"
 
+#include <QCoroTask>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -94,6 +95,8 @@ private slots:
     void ordersWithTiesMatchSql_data();
     void ordersWithTiesMatchSql();
     void heldListsKeepTheirOrder();
+    void slicedReadMatchesTheWholeRead_data();
+    void slicedReadMatchesTheWholeRead();
     void searchFromMemoryMatchesSql_data();
     void searchFromMemoryMatchesSql();
     void likeContainsMatchesSqlite_data();
@@ -334,6 +337,47 @@ void TestSongCache::ordersWithTiesMatchSql()
     m_q->releaseSongCache();
     QVERIFY(!m_q->allSongsInMemory(sort));
     QCOMPARE(idsOf(m_q->queryFirstSongs(sort, 1000)), expected);
+}
+
+void TestSongCache::slicedReadMatchesTheWholeRead_data()
+{
+    QTest::addColumn<int>("slice");
+    QTest::addColumn<QString>("during"); // what happens at the first pause
+    QTest::newRow("slices of 7") << 7 << "";
+    QTest::newRow("one slice") << 1000 << "";
+    QTest::newRow("a write at the first pause") << 7 << "write";
+    QTest::newRow("the caller went away") << 7 << "stop";
+}
+
+void TestSongCache::slicedReadMatchesTheWholeRead()
+{
+    QFETCH(int, slice);
+    QFETCH(QString, during);
+    QVERIFY(m_q->deleteAllSongs());
+    QList<Song> songs;
+    for (int i = 0; i < 40; ++i)
+        songs << makeSong(QStringLiteral("x%1").arg(i), QStringLiteral("T%1").arg(i % 6), "A", "L",
+                          at(2020, 1, 1 + i % 5));
+    QVERIFY(m_q->saveSongs(songs));
+    m_q->releaseSongCache();
+    int pauses = 0;
+    auto pause = [&]() -> QCoro::Task<bool> {
+        ++pauses;
+        if (pauses == 1 && during == "write")
+            m_q->saveSongs({makeSong("late", "Late", "A", "L", at(2021, 1, 1))});
+        co_return !(pauses == 1 && during == "stop");
+    };
+    const QList<Song> sliced = QCoro::waitFor(m_q->queryAllSongsInSlices(SortType::addTimeDesc, slice, pause));
+    if (during == "stop") {
+        QCOMPARE(sliced.size(), qsizetype(slice));
+        QVERIFY(!m_q->allSongsInMemory(SortType::addTimeDesc));
+        return;
+    }
+    QVERIFY(m_q->allSongsInMemory(SortType::addTimeDesc));
+    QCOMPARE(describe(sliced), describe(fresh(SortType::addTimeDesc)));
+    QCOMPARE(sliced.size(), during == "write" ? 41 : 40);
+    if (slice == 7)
+        QVERIFY(pauses >= 40 / 7);
 }
 
 void TestSongCache::heldListsKeepTheirOrder()

@@ -22,6 +22,7 @@
 #include "playback/PlayActions.h"
 #include "playback/PlayerController.h"
 
+#include "ShotsSupport.h"
 #include "SongListFixture.h"
 #include "playback/PlaybackFixture.h"
 #include "support/SettingsFixture.h"
@@ -35,21 +36,6 @@ using namespace lumora;
 using namespace lumora::test;
 
 namespace {
-
-void settle(int ms = 700)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-class NoLogin : public LoginService {
-public:
-    QCoro::Task<LoginOutcome> submitLogin(LoginForm, OtpAsker) override
-    {
-        co_return LoginOutcome::failed(LoginFailureCause::other);
-    }
-};
 
 void fill(LocalLibraryQueries &library)
 {
@@ -146,11 +132,11 @@ int main(int argc, char **argv)
                     root.context().router.push(scene.location);
                     settle(100);
                     store.clock.advance(std::chrono::milliseconds(SongListPageController::kOpeningWaitMs));
-                    settle();
+                    settle(700);
                     auto *page = qobject_cast<SongListPage *>(root.shell().routerView()->currentPage());
                     if (page && scene.prepare)
                         scene.prepare(*page);
-                    settle();
+                    settle(700);
                     const QString file = QStringLiteral("%1/%2-%3-%4-%5.png").arg(dir, scene.name, tname, sname, appLocaleCode());
                     root.shell().grab().save(file);
                     qInfo("%s", qPrintable(file));

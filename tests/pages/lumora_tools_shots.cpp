@@ -21,6 +21,7 @@
 #include "playback/PlayActions.h"
 #include "playback/PlayerController.h"
 
+#include "ShotsSupport.h"
 #include "SongListFixture.h"
 #include "playback/PlaybackFixture.h"
 #include "support/SettingsFixture.h"
@@ -34,21 +35,6 @@ using namespace lumora;
 using namespace lumora::test;
 
 namespace {
-
-void settle(int ms = 500)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-class NoLogin : public LoginService {
-public:
-    QCoro::Task<LoginOutcome> submitLogin(LoginForm, OtpAsker) override
-    {
-        co_return LoginOutcome::failed(LoginFailureCause::other);
-    }
-};
 
 void fill(LocalLibraryQueries &library)
 {

@@ -64,6 +64,21 @@ void storePlaylist(LocalLibraryQueries &library, const QStringList &songIds, con
     QVERIFY(library.insertSongListRelations(relations));
 }
 
+// What the actions are given: a real store, the notices to read, the backend under test.
+struct ActionWorld {
+    ActionWorld(StoreFixture &store, ServerApi *api) : settings(store.clock), notices(store.clock), dialogs(store.clock)
+    {
+        services = std::make_unique<SongServices>(SongServices{*store.library, settings.settings(), bus, notices,
+                                                               dialogs, store.dir.paths(), [api] { return api; },
+                                                               [] { return true; }});
+    }
+    SettingsFixture settings;
+    EventBus bus;
+    NoticeState notices;
+    DialogHost dialogs;
+    std::unique_ptr<SongServices> services;
+};
+
 QStringList localSongsOf(LocalLibraryQueries &library)
 {
     return idsOf(library.loadSongListSongs(kList, SortType::addTimeAsc));
@@ -114,14 +129,10 @@ private Q_SLOTS:
         QVERIFY(store.open());
         const QStringList all{"music_0", "music_1", "music_2", "music_3", "music_4"};
         storePlaylist(*store.library, all, removeIds);
-        SettingsFixture settings(store.clock);
-        EventBus bus;
-        NoticeState notices(store.clock);
-        DialogHost dialogs(store.clock);
+        ActionWorld world(store, rig.api.get());
+        NoticeState &notices = world.notices;
         LogCapture log;
-        ServerApi *api = rig.api.get();
-        PlaylistActions actions({*store.library, settings.settings(), bus, notices, dialogs, store.dir.paths(),
-                                 [api] { return api; }, [] { return true; }, {}, {}, nullptr, {}, {}});
+        PlaylistActions actions(*world.services);
         rig.fake.http().clearRequests();
 
         QCOMPARE(test::await(actions.removeConfirmedFromPlaylist(kList, removed)), ok);
@@ -155,13 +166,9 @@ private Q_SLOTS:
         QVERIFY(store.open());
         const QStringList all{"music_0", "music_1", "music_2", "music_3", "music_4"};
         storePlaylist(*store.library, all, {"0", "1", "2", "3", "4"});
-        SettingsFixture settings(store.clock);
-        EventBus bus;
-        NoticeState notices(store.clock);
-        DialogHost dialogs(store.clock);
-        ServerApi *api = rig.api.get();
-        PlaylistActions actions({*store.library, settings.settings(), bus, notices, dialogs, store.dir.paths(),
-                                 [api] { return api; }, [] { return true; }, {}, {}, nullptr, {}, {}});
+        ActionWorld world(store, rig.api.get());
+        NoticeState &notices = world.notices;
+        PlaylistActions actions(*world.services);
         QVERIFY(!test::await(actions.removeConfirmedFromPlaylist(kList, {"music_2"})));
         QCOMPARE(localSongsOf(*store.library), all);
         QCOMPARE(notices.text(), QStringLiteral("移除失败"));
@@ -191,13 +198,9 @@ private Q_SLOTS:
         QVERIFY(store.open());
         Song one = listSong("s1", "One"), two = listSong("s2", "Two");
         QVERIFY(store.library->saveSongs({one, two}));
-        SettingsFixture settings(store.clock);
-        EventBus bus;
-        NoticeState notices(store.clock);
-        DialogHost dialogs(store.clock);
-        ServerApi *api = rig.api.get();
-        LocalSongDeletion deletion({*store.library, settings.settings(), bus, notices, dialogs, store.dir.paths(),
-                                    [api] { return api; }, [] { return true; }, {}, {}, nullptr, {}, {}});
+        ActionWorld world(store, rig.api.get());
+        NoticeState &notices = world.notices;
+        LocalSongDeletion deletion(*world.services);
         const bool ok = test::await(deletion.deleteLocalSongs({one}, true));
         const QStringList left = idsOf(store.library->querySongsByIds({"s1", "s2"}));
         if (status == 0) {

@@ -268,6 +268,67 @@ QList<Song> LocalLibraryQueries::queryFirstSongs(SortType sortType, int limit) c
                      {limit}, limit);
 }
 
+QCoro::Task<QList<Song>> LocalLibraryQueries::queryAllSongsInSlices(SortType sortType, int slice,
+                                                                    std::function<QCoro::Task<bool>()> pause) const
+{
+    if (!isOpen() || !SongCache::sortsInMemory(sortType) || slice <= 0 || !pause)
+        co_return queryAllSongs(sortType);
+    const QString from = QStringLiteral("LEFT JOIN local_song b ON s._id = b._id");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const Database::ChangeStamp stamp = m_db.changeStamp();
+        if (std::optional<QList<Song>> cached = m_songCache.songs(sortType, stamp))
+            co_return std::move(*cached);
+        QList<Song> songs;
+        songs.reserve(countLocalSongs());
+        qint64 after = std::numeric_limits<qint64>::min();
+        bool complete = true;
+        while (true) {
+            // The slice's last row id, from the id index alone; then its rows.
+            // No statement stays open across the pause.
+            std::optional<qint64> last;
+            {
+                Statement bound = m_db.prepare(QStringLiteral(
+                    "SELECT max(r) FROM (SELECT rowid AS r FROM song WHERE rowid > ? ORDER BY rowid LIMIT ?)"));
+                bound.bind(1, after);
+                bound.bind(2, qint64(slice));
+                if (bound.next() && !bound.isNull(0))
+                    last = bound.integer(0);
+                else if (bound.failed()) {
+                    logQueryFailure(bound);
+                    complete = false;
+                }
+            }
+            if (!last)
+                break;
+            const qint64 upTo = *last;
+            bool ok = false;
+            songs += readSongs(songSelect() + from + QStringLiteral(" WHERE s.rowid > ? AND s.rowid <= ? ORDER BY s.rowid"),
+                               {after, upTo}, slice, &ok);
+            if (!ok) {
+                complete = false;
+                break;
+            }
+            after = upTo;
+            if (!co_await pause()) {
+                SongCache::sortTableOrder(songs, sortType);
+                co_return songs;
+            }
+            if (!(m_db.changeStamp() == stamp))
+                break;
+        }
+        if (!complete) {
+            // A partial read is given as it is, never kept.
+            SongCache::sortTableOrder(songs, sortType);
+            co_return songs;
+        }
+        if (m_db.changeStamp() == stamp) {
+            m_songCache.fill(std::move(songs), stamp);
+            co_return m_songCache.songs(sortType, stamp).value_or(QList<Song>());
+        }
+    }
+    co_return queryAllSongs(sortType);
+}
+
 bool LocalLibraryQueries::allSongsInMemory(SortType sortType) const
 {
     return isOpen() && SongCache::sortsInMemory(sortType) && m_songCache.isFilled() &&

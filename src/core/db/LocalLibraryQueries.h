@@ -12,6 +12,7 @@
 #include "core/library/SongList.h"
 #include "core/library/SongListRelation.h"
 
+#include <QCoroTask>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -72,6 +73,12 @@ public:
     // The first `limit` songs of queryAllSongs(sortType), without reading
     // the rest: what a list shows first while the whole library loads.
     QList<Song> queryFirstSongs(SortType sortType, int limit) const;
+    // queryAllSongs read in slices of `slice` rows with `pause` awaited between
+    // them, so the window keeps painting while a large library loads. A
+    // write in between starts the read over (twice; then it reads at once).
+    // `pause` answering false stops the read: the partial list is returned, not kept.
+    QCoro::Task<QList<Song>> queryAllSongsInSlices(SortType sortType, int slice,
+                                                   std::function<QCoro::Task<bool>()> pause) const;
     // Whether queryAllSongs(sortType) answers from memory now.
     bool allSongsInMemory(SortType sortType) const;
     QList<Song> queryStarredSongs(SortType sortType) const;

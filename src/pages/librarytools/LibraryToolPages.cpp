@@ -149,23 +149,22 @@ QString highlightedHtml(const QString &command, const HighlightSpan &span)
     return html;
 }
 
-class TapRow : public QFrame {
-public:
-    TapRow(std::function<void()> onTap, QWidget *parent) : QFrame(parent), m_onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
+// Play, the card's own buttons, and at the far end song info.
+void addPlayAndInfo(QHBoxLayout *buttons, QWidget *card, AppContext &context, PlayActions &actions,
+                    const QString &songId, const QList<QPushButton *> &extra)
+{
+    auto *play = toolButton(kPlay, pickText("播放", "Play"), card);
+    QObject::connect(play, &QPushButton::clicked, card, [&actions, songId] { actions.playSongNow(songId); });
+    buttons->addWidget(play);
+    for (QPushButton *b : extra)
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    auto *info = toolButton(kInfo, pickText("歌曲信息", "Song info"), card);
+    QObject::connect(info, &QPushButton::clicked, card, [&context, songId] {
+        context.router.push(locationWith(QStringLiteral("/song_info"), QueryParams{{QStringLiteral("id"), songId}}));
+    });
+    buttons->addWidget(info);
+}
 
 } // namespace
 
@@ -201,11 +200,7 @@ void DuplicateDetectionPage::openGroup(int index)
 
 void DuplicateDetectionPage::rebuild()
 {
-    while (QLayoutItem *item = m_rows->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
+    clearLayout(m_rows);
     QWidget *content = m_rows->parentWidget();
     if (m_groups.isEmpty()) {
         m_rows->addWidget(new EmptyListPlaceholder(content), 1);
@@ -215,7 +210,7 @@ void DuplicateDetectionPage::rebuild()
     QPointer<DuplicateDetectionPage> self(this);
     for (int i = 0; i < m_groups.size(); ++i) {
         const DuplicateGroup &g = m_groups[i];
-        auto *row = new TapRow(
+        auto *row = new TapFrame(
             [self, i] {
                 if (self)
                     self->openGroup(i);
@@ -300,11 +295,7 @@ QCoro::Task<> DuplicateDetailPage::addToPlaylist(QString songId)
 
 void DuplicateDetailPage::rebuild()
 {
-    while (QLayoutItem *item = m_cards->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
+    clearLayout(m_cards);
     QWidget *content = m_cards->parentWidget();
     m_cards->addWidget(notice(pickText("在服务端删除歌曲后，记得手动同步应用数据哦～",
                                        "After deleting the song on the server, remember to manually synchronize the "
@@ -360,26 +351,12 @@ void DuplicateDetailPage::rebuild()
             buttons->addWidget(copy);
         }
         const QString id = e.id;
-        auto *play = toolButton(kPlay, pickText("播放", "Play"), c);
-        connect(play, &QPushButton::clicked, this, [self, id] {
-            if (self)
-                self->m_services.playActions.playSongNow(id);
-        });
         auto *add = toolButton(kPlaylistAdd, pickText("添加到歌单", "Add to Playlist"), c);
         connect(add, &QPushButton::clicked, this, [self, id] {
             if (self)
                 self->addToPlaylist(id);
         });
-        auto *info = toolButton(kInfo, pickText("歌曲信息", "Song info"), c);
-        connect(info, &QPushButton::clicked, this, [self, id] {
-            if (self)
-                self->m_context.router.push(
-                    locationWith(QStringLiteral("/song_info"), QueryParams{{QStringLiteral("id"), id}}));
-        });
-        buttons->addWidget(play);
-        buttons->addWidget(add);
-        buttons->addStretch(1);
-        buttons->addWidget(info);
+        addPlayAndInfo(buttons, c, m_context, m_services.playActions, id, {add});
         col->addLayout(buttons);
         m_cards->addWidget(c);
     }
@@ -427,21 +404,7 @@ UnorganizedSongsPage::UnorganizedSongsPage(AppContext &context, SongPagesService
             });
             buttons->addWidget(copy);
         }
-        const QString id = s.id;
-        auto *play = toolButton(kPlay, pickText("播放", "Play"), c);
-        connect(play, &QPushButton::clicked, this, [self, id] {
-            if (self)
-                self->m_services.playActions.playSongImmediately(id);
-        });
-        auto *info = toolButton(kInfo, pickText("歌曲信息", "Song info"), c);
-        connect(info, &QPushButton::clicked, this, [self, id] {
-            if (self)
-                self->m_context.router.push(
-                    locationWith(QStringLiteral("/song_info"), QueryParams{{QStringLiteral("id"), id}}));
-        });
-        buttons->addWidget(play);
-        buttons->addStretch(1);
-        buttons->addWidget(info);
+        addPlayAndInfo(buttons, c, m_context, m_services.playActions, s.id, {});
         col->addLayout(buttons);
         body->addWidget(c);
     }

@@ -11,6 +11,7 @@
 #include "app/PlaylistPickerState.h"
 #include "app/PlaylistsNotifier.h"
 #include "app/Router.h"
+#include "app/SmallViews.h"
 #include "core/Clock.h"
 #include "core/Helpers.h"
 #include "core/Log.h"
@@ -45,26 +46,6 @@ QPushButton *iconButton(char16_t glyph, const QString &tip, QWidget *parent)
     b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 4px; }"));
     return b;
 }
-
-// A row that reports a click anywhere on it except on its buttons.
-class PlaylistRow : public QFrame {
-public:
-    PlaylistRow(std::function<void()> onTap, QWidget *parent) : QFrame(parent), m_onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-        setProperty("role", QStringLiteral("playlistRow"));
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
 
 } // namespace
 
@@ -149,11 +130,7 @@ void PlaylistsSection::rebuild()
     m_title->setText(playlistsSectionTitle(showAll));
     m_titleIcon->setText(iconText(showAll ? kPeople : kPerson));
     m_shown = visiblePlaylists(m_playlists.songLists(), config.favoriteSongListId, showAll, config.username);
-    while (QLayoutItem *item = m_rows->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
+    clearLayout(m_rows);
     if (m_shown.isEmpty()) {
         auto *empty = new QLabel(pickText("快来创建第一个歌单吧！", "No playlists"), this);
         empty->setObjectName(QStringLiteral("playlistsEmpty"));
@@ -171,13 +148,14 @@ void PlaylistsSection::rebuild()
 QWidget *PlaylistsSection::buildRow(const SongList &list)
 {
     QPointer<PlaylistsSection> self(this);
-    auto *row = new PlaylistRow(
+    auto *row = new TapFrame(
         [self, list] {
             if (self)
                 self->openPlaylist(list);
         },
         this);
     row->setObjectName(QStringLiteral("playlistRow_") + list.id);
+    row->setProperty("role", QStringLiteral("playlistRow"));
     auto *h = new QHBoxLayout(row);
     h->setContentsMargins(0, 6, 0, 6);
     h->setSpacing(12);

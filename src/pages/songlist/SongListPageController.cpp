@@ -265,18 +265,27 @@ QCoro::Task<bool> SongListPageController::fillSongs(bool refresh)
     }
     QList<Song> songs;
     if (k == QLatin1String("all_music")) {
-        if (!library.allSongsInMemory(sort)) {
+        if (library.allSongsInMemory(sort)) {
+            songs = library.queryAllSongs(sort);
+        } else {
+            // A large library: its first rows paint at once, the rest is read
+            // in slices with a turn of the event loop between them.
             QList<Song> first = library.queryFirstSongs(sort, kFirstRows);
-            if (first.size() == kFirstRows) {
+            const bool large = first.size() == kFirstRows;
+            if (large)
                 m_songList->setSongs(std::move(first));
-                NextSignal painted(&m_paintTurn, &QTimer::timeout);
-                m_paintTurn.start();
-                co_await painted;
+            auto pause = [self]() -> QCoro::Task<bool> {
                 if (!self)
                     co_return false;
-            }
+                NextSignal turn(&self->m_paintTurn, &QTimer::timeout);
+                self->m_paintTurn.start();
+                co_await turn;
+                co_return bool(self);
+            };
+            songs = co_await library.queryAllSongsInSlices(sort, kSliceRows, pause);
+            if (!self)
+                co_return false;
         }
-        songs = library.queryAllSongs(sort);
     } else if (k == QLatin1String("local_music")) {
         if (m_services.loadLocalMusic) {
             LocalMusicList local = co_await m_services.loadLocalMusic(sort);

@@ -62,6 +62,8 @@ public:
     static constexpr int kOpeningWaitMs = 300;
     // All songs of a library not yet in memory: these show first, while the rest is read.
     static constexpr int kFirstRows = 200;
+    // Rows read per turn of the event loop after them (a few milliseconds each).
+    static constexpr int kSliceRows = 1500;
     static constexpr int kRowHeight = 64;
     static constexpr int kFolderRowHeight = 42;
     static constexpr int kSearchBoxHeight = 38;
