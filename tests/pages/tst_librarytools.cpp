@@ -232,7 +232,7 @@ private slots:
         QCoreApplication::processEvents();
         auto *unorganized = fx.page<UnorganizedSongsPage>();
         QVERIFY(unorganized);
-        QCOMPARE(idsOf(unorganized->songs()), (QStringList{"10", "11"}));
+        QCOMPARE(idsOf(unorganized->songs()), (QStringList{"11", "10"})); // newest first, as the store gives them
         QCOMPARE(unorganized->findChildren<QFrame *>(QStringLiteral("unorganizedSong")).size(), 2);
     }
 };
