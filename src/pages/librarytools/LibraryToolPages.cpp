@@ -249,10 +249,7 @@ DuplicateDetailPage::DuplicateDetailPage(AppContext &context, SongPagesServices 
     : QWidget(parent), m_context(context), m_services(std::move(services)), m_songIds(std::move(songIds))
 {
     setObjectName(QStringLiteral("duplicateDetailPage"));
-    SongServices songServices{m_services.library,   m_services.settings,          context.bus,
-                              context.notices,      context.dialogs,              m_services.paths,
-                              m_services.currentApi, m_services.isOnlineAvailable, m_services.syncPlaylists,
-                              m_services.syncPlaylistSongs, &m_services.player, {}, {}};
+    const SongServices songServices = songServicesFor(m_services, context);
     SongActions::Hooks hooks;
     hooks.push = [this](const Location &location) { m_context.router.push(location); };
     hooks.showDownloadDialog = m_services.showDownloadDialog;

@@ -57,10 +57,7 @@ PlaylistsSection::PlaylistsSection(AppContext &context, SongPagesServices servic
     setProperty("surface", QStringLiteral("card"));
     setAttribute(Qt::WA_StyledBackground);
 
-    SongServices songServices{m_services.library, m_services.settings, context.bus,
-                              context.notices,    context.dialogs,     m_services.paths,
-                              m_services.currentApi, m_services.isOnlineAvailable, m_services.syncPlaylists,
-                              m_services.syncPlaylistSongs, &m_services.player, {}, {}};
+    const SongServices songServices = songServicesFor(m_services, context);
     m_actions = std::make_unique<PlaylistActions>(songServices);
     m_m3u = std::make_unique<M3uTransfer>(songServices, platformM3uDialogs());
 

@@ -58,10 +58,7 @@ SongListPage::SongListPage(const SongCollectionRef &ref, AppContext &context, So
     setAttribute(Qt::WA_StyledBackground);
     setFocusPolicy(Qt::StrongFocus);
 
-    SongServices songServices{m_services.library, m_services.settings, context.bus,         context.notices,
-                              context.dialogs,    m_services.paths,    m_services.currentApi,
-                              m_services.isOnlineAvailable, m_services.syncPlaylists, m_services.syncPlaylistSongs,
-                              &m_services.player};
+    const SongServices songServices = songServicesFor(m_services, context);
     SongActions::Hooks hooks;
     hooks.push = [this](const Location &location) { m_context.router.push(location); };
     hooks.showAddToPlaylist = [this](QStringList ids) { return showAddToPlaylist(std::move(ids)); };

@@ -6,6 +6,7 @@
 #include "core/library/CoverArtRequest.h"
 #include "core/library/Song.h"
 #include "playback/storage/LocalMusicList.h"
+#include "pages/songlist/SongServices.h"
 #include "server/customapi/CoverArtClient.h"
 
 #include <QCoroTask>
@@ -14,6 +15,7 @@
 
 namespace lumora {
 
+struct AppContext;
 class LocalLibraryQueries;
 class PlayActions;
 class PlayerController;
@@ -46,5 +48,8 @@ struct SongPagesServices {
     // The suggestion list was drawn anew (its page's refresh); the home page shows the new songs.
     std::function<void(const QList<Song> &)> suggestionsRedrawn{};
 };
+
+// The song and playlist actions' services of a page built with these, in the given shell.
+SongServices songServicesFor(SongPagesServices &services, AppContext &context);
 
 } // namespace lumora

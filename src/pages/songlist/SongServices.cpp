@@ -1,5 +1,7 @@
 #include "pages/songlist/SongServices.h"
+#include "pages/songlist/SongPagesServices.h"
 
+#include "app/AppContext.h"
 #include "app/ConfirmDialog.h"
 #include "app/DialogHost.h"
 #include "core/Texts.h"
@@ -39,6 +41,14 @@ QCoro::Task<bool> confirmWith(const SongServices &services, QString message)
     }
     const bool answer = co_await confirmThroughHost(services.dialogs, message);
     co_return answer;
+}
+
+SongServices songServicesFor(SongPagesServices &services, AppContext &context)
+{
+    return SongServices{services.library,    services.settings,          context.bus,
+                        context.notices,     context.dialogs,           services.paths,
+                        services.currentApi, services.isOnlineAvailable, services.syncPlaylists,
+                        services.syncPlaylistSongs, &services.player};
 }
 
 } // namespace lumora
