@@ -22,10 +22,10 @@
 #include "playback/PlayActions.h"
 #include "playback/PlayerController.h"
 
-#include "ShotsSupport.h"
 #include "SongListFixture.h"
 #include "playback/PlaybackFixture.h"
 #include "support/SettingsFixture.h"
+#include "support/ShotSupport.h"
 
 #include <QApplication>
 #include <QDir>

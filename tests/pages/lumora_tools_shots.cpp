@@ -21,10 +21,10 @@
 #include "playback/PlayActions.h"
 #include "playback/PlayerController.h"
 
-#include "ShotsSupport.h"
 #include "SongListFixture.h"
 #include "playback/PlaybackFixture.h"
 #include "support/SettingsFixture.h"
+#include "support/ShotSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -149,7 +149,7 @@ int main(int argc, char **argv)
                         root.context().router.push(location);
                     settle(100);
                     store.clock.advance(std::chrono::milliseconds(SongListPageController::kOpeningWaitMs));
-                    settle();
+                    settle(500);
                     const QString file =
                         QStringLiteral("%1/%2-%3-%4-%5.png").arg(dir, scene.name, tname, sname, appLocaleCode());
                     root.shell().grab().save(file);
