@@ -16,6 +16,14 @@ QString pathAndQuery(const QUrl &url)
         text += QLatin1Char('?') + url.query();
     return maskSecretsInText(text);
 }
+
+HttpHeaders maskedHeaderList(const HttpHeaders &headers)
+{
+    HttpHeaders out;
+    for (const auto &e : headers.entries())
+        out.add(e.first, isSecretHeader(e.first) ? QByteArray(kMaskedSecret) : e.second);
+    return out;
+}
 } // namespace
 
 AppHttpInterceptor::AppHttpInterceptor(UrlResolver resolver, TextSource customLyricUrl,
@@ -45,7 +53,8 @@ Status AppHttpInterceptor::onResponse(const HttpRequest &request, HttpResponse &
     if (isCustomApi(url)) {
         m_lastRequest->setExchange({pathAndQuery(url), QString::fromLatin1(request.method.toUpper()), response.status,
                                     QString::fromUtf8(response.reason), maskedHeaders(request.headers),
-                                    maskSecretsInText(QString::fromUtf8(response.body))});
+                                    maskSecretsInText(QString::fromUtf8(response.body)), maskedUrl(url),
+                                    maskedHeaderList(request.headers), maskedHeaderList(response.headers)});
     }
     return {};
 }
@@ -56,7 +65,8 @@ void AppHttpInterceptor::onError(const HttpRequest &request, const Failure &fail
     if (isCustomApi(url)) {
         m_lastRequest->setExchange({pathAndQuery(url), QString::fromLatin1(request.method.toUpper()),
                                     failure.kind == FailureKind::HttpStatus ? failure.code : 0, failure.message,
-                                    maskedHeaders(request.headers), QString()});
+                                    maskedHeaders(request.headers), QString(), maskedUrl(url),
+                                    maskedHeaderList(request.headers), std::nullopt});
     }
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "server/http/HttpHeaders.h"
+
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 namespace lumora {
 
@@ -14,6 +18,12 @@ struct CustomApiExchange {
     QString statusMessage;
     QString requestHeaders;
     QString replyText;
+    // The full address with secret query values masked.
+    QString url;
+    // Header by header, secret values already masked; no reply headers when
+    // no response arrived.
+    HttpHeaders requestHeaderList;
+    std::optional<HttpHeaders> responseHeaders;
 };
 
 class LastCustomApiRequest : public QObject {
