@@ -16,6 +16,7 @@
 #include "app/PlayerViewsSetup.h"
 #include "app/PlaylistsNotifier.h"
 #include "app/SettingsStoreShellSettings.h"
+#include "app/SleepTimerDialog.h"
 #include "core/AppFolders.h"
 #include "core/Log.h"
 #include "core/Startup.h"
@@ -50,6 +51,12 @@
 #include "pages/songlist/SongDialogs.h"
 #include "pages/songlist/SongPagesRegistration.h"
 #include "pages/storage/StoragePageRegistration.h"
+#include "pages/account/SavedPassword.h"
+#include "pages/settings/CustomContent.h"
+#include "pages/settings/DesktopLyricChannel.h"
+#include "pages/settings/MakerAddresses.h"
+#include "pages/settings/SettingsPagesRegistration.h"
+#include "pages/settings/UpdateCheck.h"
 #include "playback/PlayActions.h"
 #include "playback/LocalPlayerBackend.h"
 #include "playback/PlayActions.h"
@@ -335,8 +342,15 @@ void AppServices::setupLogin()
         m_queries, [this] { return m_settings.sortTypeSettings().songListSongSortType; });
     m_playlists->followChanges(m_bus);
     ServerStartupReactions::Hooks hooks;
-    // The version check has no home yet; the connection check follows.
-    hooks.afterFirstFrame = [this] { m_playlists->reloadSongListsWithSongs(); };
+    // Once per start: the playlists, the update check and the list-end quote.
+    hooks.afterFirstFrame = [this] {
+        m_playlists->reloadSongListsWithSongs();
+        checkForUpdates();
+        const std::optional<QStringList> categories = m_settings.customContentSettings().hitokotoForList;
+        loadListEndQuote(*m_listEndQuote, categories, [this](QStringList c) {
+            return fetchHitokotoQuote(m_sharedHttp, MakerAddresses::quoteApi(), std::move(c));
+        });
+    };
     hooks.refreshHomeData = [this] {
         if (m_homeData)
             m_homeData->refreshHomeData();
@@ -361,6 +375,11 @@ void AppServices::setupLogin()
         return ReloginRequest{config.apiType, config.mainHost.value_or(QString()), config.username.value_or(QString())};
     };
     m_reactions = std::make_unique<ServerStartupReactions>(*m_connection, *m_sync, std::move(hooks));
+
+    m_updates = std::make_unique<UpdateInfoNotifier>(QStringLiteral(LUMORA_VERSION),
+                                                     QStringLiteral(LUMORA_BUILD_NUMBER).toLongLong());
+    m_listEndQuote = std::make_unique<ListEndQuoteNotifier>();
+    m_desktopLyric = std::make_unique<AbsentDesktopLyricChannel>();
 }
 
 void AppServices::addStartupSteps(StartupSequence &sequence)
@@ -439,7 +458,11 @@ void AppServices::setupApp()
     tabs.playlistsSection = [this](AppContext &context) -> QWidget * {
         return new PlaylistsSection(context, songPagesServices(), *m_playlists);
     };
-    registerHomeAndOnboardingPages(pages, {*m_loginService, *m_reactions, std::move(tabs)});
+    tabs.settings = settingsTabBuilder(settingsPagesServices());
+    tabs.serverStatusCard = serverStatusCardBuilder(settingsPagesServices());
+    registerHomeAndOnboardingPages(pages, {*m_loginService, *m_reactions, std::move(tabs),
+                                           [this] { return m_settings.serverConfig().password.value_or(QString()); }});
+    registerSettingsPages(pages, settingsPagesServices());
     setupSongLists(pages);
     m_lyricViews->registerPages(pages);
     pages.add(QStringLiteral("/downloads"), [this](const Location &, AppContext &context) -> QWidget * {
@@ -544,6 +567,7 @@ SongPagesServices AppServices::songPagesServices()
         return showDownloadDialog(m_root->context(), {m_settings, m_offline->queue(), m_paths.musicFolder},
                                   std::move(list));
     };
+    songs.listEndQuote = [this] { return m_listEndQuote->quote().value_or(QString()); };
     return songs;
 }
 
@@ -588,6 +612,66 @@ ArtistNavigation AppServices::artistNavigation()
             const auto track = m_player->currentTrack();
             return track ? std::optional<QString>(track->id) : std::nullopt;
         }};
+}
+
+void AppServices::checkForUpdates()
+{
+    checkLatestVersionAtStart(*m_updates, [this] { return fetchLatestVersionInfo(m_sharedHttp, MakerAddresses::updateFile()); });
+}
+
+SettingsPagesServices AppServices::settingsPagesServices()
+{
+    SettingsPagesServices s{m_settings, *m_updates, *m_listEndQuote, *m_desktopLyric};
+    s.lastRequest = &m_lastCustomApiRequest;
+    s.logFolder = m_paths.logFolder;
+    s.version = QStringLiteral(LUMORA_VERSION);
+    s.build = QStringLiteral(LUMORA_BUILD_NUMBER);
+    s.isOffline = [this] { return m_connection->isOffline(); };
+    s.usesBackupLine = [this] { return m_connection->usesBackupLine(); };
+    s.watchConnection = [this](QObject *context, std::function<void()> changed) {
+        QObject::connect(m_connection.get(), &ConnectionState::offlineChanged, context, [changed] { changed(); });
+        QObject::connect(m_connection.get(), &ConnectionState::usesBackupLineChanged, context, [changed] { changed(); });
+    };
+    s.checkConnection = [this](bool force) { m_connection->checkConnection(force); };
+    s.syncLibrary = [this](bool force) { m_sync->syncLibraryFromServer(force); };
+    s.isLibrarySyncRunning = [this] { return m_queries.runningSyncId().has_value(); };
+    s.currentServerHost = [this]() -> std::optional<QString> {
+        const ServerConfig &c = m_settings.serverConfig();
+        return m_connection->usesBackupLine() && c.bakHost ? c.bakHost : c.mainHost;
+    };
+    s.pauseLocalPlayer = [this]() -> QCoro::Task<> {
+        if (PlayerBackend *local = m_player->playerOfType(PlayerBackendKind::local))
+            co_await local->pause();
+    };
+    s.cancelCheckTimer = [this] { m_connection->cancelCheckTimer(); };
+    s.changePassword = [this] {
+        if (!m_root)
+            return;
+        AppContext &context = m_root->context();
+        auto change = std::make_shared<SavedPasswordChange>(SavedPasswordChange::Services{
+            m_settings, context.dialogs, context.notices, [this]() -> ServerApi * { return &m_apis->serverApiFor(); },
+            [this] { m_sync->syncLibraryFromServer(true); }, {}});
+        [](std::shared_ptr<SavedPasswordChange> keep) -> QCoro::Task<> { co_await keep->changeSavedPassword(); }(change);
+    };
+    s.sleepTimerRemaining = [this] { return m_media->sleepTimer().remainingText(); };
+    s.confirmCancelSleepTimer = [this] {
+        if (m_root)
+            SleepTimerFlows{m_root->context().dialogs, m_root->context().notices, m_media->sleepTimer(), m_settings}
+                .confirmCancelSleepTimer();
+    };
+    s.loadAllSongLists = [this] { return m_queries.loadAllSongLists(); };
+    s.isPlaying = [this] {
+        PlayerBackend *active = m_player->activeBackend();
+        return active && active->isPlaying();
+    };
+    s.checkForUpdates = [this] { checkForUpdates(); };
+    s.reloadQuote = [this] {
+        const std::optional<QStringList> categories = m_settings.customContentSettings().hitokotoForList;
+        loadListEndQuote(*m_listEndQuote, categories, [this](QStringList c) {
+            return fetchHitokotoQuote(m_sharedHttp, MakerAddresses::quoteApi(), std::move(c));
+        });
+    };
+    return s;
 }
 
 } // namespace lumora

@@ -23,6 +23,7 @@
 
 namespace lumora {
 
+class AbsentDesktopLyricChannel;
 class AlbumCoverLoader;
 class AppRoot;
 class ConnectionState;
@@ -30,6 +31,7 @@ class CoverArtClient;
 class CoverFileCache;
 class HomeDataNotifier;
 class LibrarySync;
+class ListEndQuoteNotifier;
 class LocalLibraryLyricStore;
 class LoginFlow;
 class LoginFlowService;
@@ -54,6 +56,8 @@ class SongMenuDialogs;
 class StorageManager;
 struct ArtistNavigation;
 struct SongPagesServices;
+class UpdateInfoNotifier;
+struct SettingsPagesServices;
 struct NoticeToaster;
 
 // The composition root: every app-wide service, built once in dependency
@@ -99,6 +103,8 @@ private:
     SongPagesServices songPagesServices();
     void setupPlayerViews();
     ArtistNavigation artistNavigation();
+    SettingsPagesServices settingsPagesServices();
+    void checkForUpdates();
 
     void showToast(const QString &text, bool error);
     NetworkKind currentNetworkKind() const;
@@ -149,6 +155,9 @@ private:
     // The download, deletion and playlist dialogs of the now-playing menu.
     std::unique_ptr<SongMenuDialogs> m_songMenuDialogs;
     std::unique_ptr<KeyboardShortcuts> m_shortcuts;
+    std::unique_ptr<UpdateInfoNotifier> m_updates;
+    std::unique_ptr<ListEndQuoteNotifier> m_listEndQuote;
+    std::unique_ptr<AbsentDesktopLyricChannel> m_desktopLyric;
 };
 
 } // namespace lumora

@@ -165,7 +165,7 @@ void OnboardingPage::onProgress(int stateIndex)
 }
 
 void OnboardingPage::prefillFrom(const QString &kind, const QString &address, const QString &user,
-                                 const QString &reason)
+                                 const QString &reason, const QString &password)
 {
     bool ok = false;
     const int index = kind.toInt(&ok);
@@ -178,7 +178,7 @@ void OnboardingPage::prefillFrom(const QString &kind, const QString &address, co
     else if (reason == QLatin1String("missing"))
         notice = pickText("没有可用的钥匙串，上次的密码没有保存，请重新输入密码登录",
                           "No keyring was available, so the password was not kept; please enter it to log in again");
-    m_state->prefill(ServerKind(index), address, user, notice);
+    m_state->prefill(ServerKind(index), address, user, notice, password);
 }
 
 void OnboardingPage::showEvent(QShowEvent *event)

@@ -25,7 +25,8 @@ public:
     // A page opened to log in again: "/login?kind=…&address=…&user=…&reason=…"
     // prefills the form (reason "refused": the stored password was refused,
     // "missing": it was not kept).
-    void prefillFrom(const QString &kind, const QString &address, const QString &user, const QString &reason);
+    void prefillFrom(const QString &kind, const QString &address, const QString &user, const QString &reason,
+                     const QString &password = {});
 
     OnboardingState &state() { return *m_state; }
     LoginProgressPanel *progressPanel() const { return m_panel; }

@@ -72,13 +72,14 @@ LoginProgressTexts OnboardingState::progressTexts() const
     return loginProgressTexts(m_progress, m_cause, m_passwordKeptForRunOnly);
 }
 
-void OnboardingState::prefill(ServerKind kind, const QString &address, const QString &userName, const QString &notice)
+void OnboardingState::prefill(ServerKind kind, const QString &address, const QString &userName, const QString &notice,
+                              const QString &password)
 {
     m_kind = kind;
     m_form.kind = kind;
     m_form.address = address;
     m_form.userName = userName;
-    m_form.password.clear();
+    m_form.password = password;
     m_errors = {};
     m_reloginNotice = notice;
     Q_EMIT prefilled();

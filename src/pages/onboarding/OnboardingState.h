@@ -51,7 +51,9 @@ public:
     void setUsername(const QString &text);
     void setPassword(const QString &text);
     // Opens the form of `kind` with the address and user name filled in.
-    void prefill(ServerKind kind, const QString &address, const QString &userName, const QString &notice);
+    // `password`: the stored one, after a logout; empty on a relogin.
+    void prefill(ServerKind kind, const QString &address, const QString &userName, const QString &notice,
+                 const QString &password = {});
 
     // Validates, reports loading, runs the login and reports its outcome.
     // Returns false when the form was invalid.

@@ -117,7 +117,7 @@ ServerLoginForm::ServerLoginForm(OnboardingState &state, AppThemeNotifier &theme
     connect(&state, &OnboardingState::prefilled, this, [this]() {
         m_address->setText(m_state.form().address);
         m_username->setText(m_state.form().userName);
-        m_password->clear();
+        m_password->setText(m_state.form().password);
         m_password->setFocus();
     });
     connect(&state, &OnboardingState::changed, this, &ServerLoginForm::refresh);
