@@ -1,0 +1,2 @@
+# The settings tab, the settings pages, help, feedback and the update check.
+lumora_add_test(settingspages AREA pages)
