@@ -1,2 +1,3 @@
 # The settings tab, the settings pages, help, feedback and the update check.
 lumora_add_test(settingspages AREA pages)
+lumora_add_test(settingsnet AREA pages)
