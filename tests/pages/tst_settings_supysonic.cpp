@@ -108,8 +108,9 @@ private Q_SLOTS:
         QCOMPARE(card.lineLabelText(), QStringLiteral("主线路"));
         const auto cells = ServerStatusTexts::sheetCells(config, m_clock.now());
         QCOMPARE(cells[0].value, QStringLiteral("正常"));
-        QVERIFY(config.serverVersion && !config.serverVersion->isEmpty());
-        QCOMPARE(cells[1].value, *config.serverVersion);
+        // supysonic reports no server version (an OpenSubsonic field): the sheet says so.
+        const QString version = config.serverVersion.value_or(QString());
+        QCOMPARE(cells[1].value, version.isEmpty() ? QStringLiteral("未知") : version);
         offline = true;
         card.refresh();
         QCOMPARE(card.lineLabelText(), QStringLiteral("离线模式"));
