@@ -6,6 +6,7 @@
 #include "app/DialogHost.h"
 #include "app/MainShell.h"
 #include "app/Router.h"
+#include "core/Texts.h"
 #include "pages/settings/ServerStatusCard.h"
 #include "pages/settings/SettingsPageView.h"
 
@@ -14,6 +15,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 using namespace lumora;
@@ -91,6 +94,14 @@ int main(int argc, char **argv)
              h.store.settings().serverConfig().synoConnectId = QStringLiteral("mynas");
          },
          settingsTab},
+        {"hub-bottom", {},
+         [](SettingsPagesHarness &h) {
+             h.context().state.setHomeTabIndex(2);
+             settle(200);
+             for (QScrollArea *a : h.root->shell().findChildren<QScrollArea *>())
+                 if (a->isVisible())
+                     a->verticalScrollBar()->setValue(a->verticalScrollBar()->maximum());
+         }},
         {"card", {}, [](SettingsPagesHarness &h) { h.context().state.setHomeTabIndex(1); }},
         {"card-sheet", {},
          [](SettingsPagesHarness &h) {

@@ -156,7 +156,7 @@ SettingsPageModel CustomApiSettingsPage::model()
     first.tiles.append(prefer);
     SettingsTile auth = field(Field::authentication, pickText("验证信息", "Authentication Info"), pickText("可选", "Optional"));
     auth.description = pickText("验证信息将作为请求头的 Authorization 字段进行传输，更多信息请查阅",
-                                "Authentication info will be sent as the  Authorization header. For more info, please "
+                                "Authentication info will be sent as the Authorization header. For more info, please "
                                 "refer to");
     SettingsDeps deps = m_deps;
     auth.links.append({pickText("自定义 API 文档", "the custom API documentation."),

@@ -6,6 +6,7 @@
 #include "core/Texts.h"
 #include "pages/onboarding/ServerKindInfo.h"
 #include "pages/settings/RelativeTime.h"
+#include "pages/settings/SettingsPageView.h"
 #include "server/sync/BackgroundTaskEvent.h"
 
 #include <QGridLayout>
@@ -116,43 +117,36 @@ QString ServerStatusCard::libraryLabelText() const
 QWidget *ServerStatusCard::buildServerStatusSheet() const
 {
     const ServerConfig &config = m_services.config();
-    auto *sheet = new QWidget;
-    sheet->setObjectName(QStringLiteral("serverStatusSheet"));
-    sheet->setProperty("surface", QStringLiteral("dialog"));
-    sheet->setAttribute(Qt::WA_StyledBackground);
-    auto *outer = new QVBoxLayout(sheet);
-    outer->setContentsMargins(20, 16, 20, 20);
-    auto *header = new QLabel(serverKindInfo(config.apiType).displayName, sheet);
-    QFont f = header->font();
-    f.setPixelSize(18);
-    f.setBold(true);
-    header->setFont(f);
-    outer->addWidget(header);
-    auto *scroll = new QScrollArea(sheet);
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("serverStatusSheet"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto *body = new QWidget(scroll);
+    body->setAutoFillBackground(false);
     auto *grid = new QGridLayout(body);
-    grid->setVerticalSpacing(20);
+    grid->setContentsMargins(24, 16, 24, 16);
+    grid->setVerticalSpacing(24);
     grid->setHorizontalSpacing(24);
     const auto cells = ServerStatusTexts::sheetCells(config, m_services.now ? m_services.now() : QDateTime::currentDateTime());
     for (int i = 0; i < cells.size(); ++i) {
         auto *cell = new QVBoxLayout;
+        cell->setSpacing(4);
         auto *label = new QLabel(cells[i].label, body);
         label->setProperty("role", QStringLiteral("muted"));
         auto *value = new QLabel(cells[i].value, body);
         value->setObjectName(QStringLiteral("cell:%1").arg(i));
         QFont vf = value->font();
         vf.setPixelSize(16);
+        vf.setBold(true);
         value->setFont(vf);
         cell->addWidget(label);
         cell->addWidget(value);
         grid->addLayout(cell, i / 2, i % 2);
     }
+    grid->setRowStretch(2, 1);
     scroll->setWidget(body);
-    outer->addWidget(scroll);
-    sheet->setMinimumHeight(220);
-    return sheet;
+    return framedDialog(serverKindInfo(config.apiType).displayName, scroll, 260);
 }
 
 void ServerStatusCard::showServerStatusSheet()

@@ -1,6 +1,7 @@
 #include "pages/settings/SettingsPageView.h"
 
 #include "app/AppContext.h"
+#include "app/DialogPanel.h"
 #include "app/Icons.h"
 #include "app/PageHeader.h"
 #include "app/SmallViews.h"
@@ -24,6 +25,9 @@
 #include <cmath>
 
 namespace lumora {
+
+// Material Icons "chevron_right".
+constexpr char16_t kChevronRight = 0xe5cc;
 
 ToggleSwitch::ToggleSwitch(bool on, QWidget *parent) : QWidget(parent), m_on(on)
 {
@@ -58,6 +62,18 @@ void ToggleSwitch::mouseReleaseEvent(QMouseEvent *e)
     m_on = !m_on;
     update();
     Q_EMIT toggled(m_on);
+}
+
+QWidget *framedDialog(const QString &title, QWidget *body, int height)
+{
+    auto *header = new QLabel(title);
+    header->setAlignment(Qt::AlignCenter);
+    QFont f = header->font();
+    f.setPixelSize(18);
+    f.setBold(true);
+    header->setFont(f);
+    header->setContentsMargins(16, 4, 16, 8);
+    return new DialogPanel(header, body, height, false, true);
 }
 
 SettingsPageView::SettingsPageView(AppContext *context, Build build, int bottomSpace, QWidget *parent)
@@ -95,7 +111,7 @@ static QLabel *mutedLabel(const QString &text, QWidget *parent)
 
 static QLabel *chevronLabel(QWidget *parent)
 {
-    auto *l = new QLabel(iconText(icon::arrowRight), parent);
+    auto *l = new QLabel(iconText(kChevronRight), parent);
     l->setFont(iconFont(20));
     l->setForegroundRole(QPalette::PlaceholderText);
     return l;

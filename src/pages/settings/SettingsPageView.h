@@ -48,6 +48,10 @@ private:
     bool m_rebuildPending = false;
 };
 
+// A dialog's content in the app's dialog frame: the title as its header, the
+// body below, `height` high (landscape: 40 % of the width).
+QWidget *framedDialog(const QString &title, QWidget *body, int height);
+
 // A rounded on/off switch.
 class ToggleSwitch : public QWidget {
     Q_OBJECT

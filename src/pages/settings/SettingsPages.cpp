@@ -94,10 +94,17 @@ public:
         m_preview->setObjectName(QStringLiteral("lyricPreview"));
         auto *col = new QVBoxLayout(m_preview);
         col->setContentsMargins(0, 0, 0, 0);
-        m_lyric = new PlainLyricView(m_preview);
+        // The dim layer over the background, the lyric inside it clear of the corners.
+        m_shade = new QWidget(m_preview);
+        m_shade->setObjectName(QStringLiteral("lyricShade"));
+        m_shade->setAttribute(Qt::WA_StyledBackground);
+        auto *inner = new QVBoxLayout(m_shade);
+        inner->setContentsMargins(0, 20, 0, 20);
+        m_lyric = new PlainLyricView(m_shade);
         m_lyric->setLines(sampleLyric());
         m_lyric->setPosition(3000);
-        col->addWidget(m_lyric);
+        inner->addWidget(m_lyric);
+        col->addWidget(m_shade);
         m_list = new SettingsPageView(&context, [this] { return m_logic->model(); }, bottomSpaceFor(settings));
         connect(m_logic, &LyricStyleSettingsPage::changed, this, [this] {
             m_list->scheduleRebuild();
@@ -150,9 +157,9 @@ public:
         const bool dark = m_context.theme.current().isDark();
         m_preview->setFixedHeight(300);
         m_preview->setStyleSheet(QStringLiteral("#lyricPreview { border-radius: 20px; background: qlineargradient(x1:0, "
-                                                "y1:0, x2:1, y2:1, stop:0 #3a4a6b, stop:1 #6b3a5a); }"
-                                                "#lyricPreview > QWidget { background: rgba(0,0,0,%1); border-radius: 20px; }")
-                                     .arg(dark ? 0.6 : 0.3));
+                                                "y1:0, x2:1, y2:1, stop:0 #3a4a6b, stop:1 #6b3a5a); }"));
+        m_shade->setStyleSheet(QStringLiteral("#lyricShade { border-radius: 20px; background: rgba(0,0,0,%1); }")
+                                   .arg(dark ? 0.6 : 0.3));
     }
 
 private:
@@ -160,6 +167,7 @@ private:
     SettingsStore &m_settings;
     LyricStyleSettingsPage *m_logic;
     QFrame *m_preview;
+    QWidget *m_shade;
     PlainLyricView *m_lyric;
     SettingsPageView *m_list;
     QHBoxLayout *m_row;
@@ -328,12 +336,11 @@ void registerSettingsPages(PageRegistry &registry, SettingsPagesServices service
                 },
                 16);
             *holder = categories;
-            categories->setMinimumSize(360, 520);
             QObject::connect(dialogs, &DialogHost::changed, logic, [logic, dialogs] {
                 if (!dialogs->visible())
                     Q_EMIT logic->changed();
             });
-            (void)dialogs->show(categories, true);
+            (void)dialogs->show(framedDialog(pickText("「一言」接口配置", "Hitokoto Type Selector"), categories, 560), true);
         });
         return view;
     });

@@ -1,6 +1,7 @@
 #include "pages/settings/UpdateCheck.h"
 
 #include "core/Log.h"
+#include "pages/settings/SettingsPageView.h"
 #include "core/Texts.h"
 #include "server/http/HttpClient.h"
 
@@ -159,20 +160,14 @@ QWidget *buildLatestVersionDialog(const LatestVersionInfo &info, std::function<v
     const LatestVersionTexts texts = LatestVersionTexts::of(info);
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("latestVersionDialog"));
-    box->setProperty("surface", QStringLiteral("dialog"));
-    box->setAttribute(Qt::WA_StyledBackground);
     auto *col = new QVBoxLayout(box);
-    col->setContentsMargins(20, 16, 20, 16);
-    auto *title = new QLabel(texts.title, box);
-    QFont f = title->font();
-    f.setPixelSize(18);
-    f.setBold(true);
-    title->setFont(f);
-    col->addWidget(title);
+    col->setContentsMargins(20, 8, 20, 16);
     auto *scroll = new QScrollArea(box);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto *body = new QWidget(scroll);
+    body->setAutoFillBackground(false);
     auto *lines = new QVBoxLayout(body);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->addWidget(new QLabel(texts.heading, body));
@@ -190,13 +185,13 @@ QWidget *buildLatestVersionDialog(const LatestVersionInfo &info, std::function<v
     col->addWidget(scroll, 1);
     auto *go = new QPushButton(pickText("前往下载页", "Go to download page"), box);
     go->setObjectName(QStringLiteral("goToDownloadPage"));
+    go->setStyleSheet(QStringLiteral("font-size: 16px; padding: 8px;"));
     QObject::connect(go, &QPushButton::clicked, box, [openDownloadPage] {
         if (openDownloadPage)
             openDownloadPage();
     });
     col->addWidget(go);
-    box->setMinimumSize(320, 240);
-    return box;
+    return framedDialog(texts.title, box, 340);
 }
 
 } // namespace lumora
