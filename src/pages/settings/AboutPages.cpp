@@ -15,16 +15,6 @@
 
 namespace lumora {
 
-static SettingsTile navTile(const QString &key, const QString &title, std::function<void()> tap, bool chevron = true)
-{
-    SettingsTile t;
-    t.kind = SettingsTile::Kind::navigation;
-    t.key = key;
-    t.title = title;
-    t.chevron = chevron;
-    t.onTap = std::move(tap);
-    return t;
-}
 
 AboutPage::AboutPage(SettingsDeps deps, UpdateInfoNotifier &updates, Hooks hooks, QObject *parent)
     : QObject(parent), m_deps(std::move(deps)), m_updates(updates), m_hooks(std::move(hooks))
@@ -51,18 +41,18 @@ SettingsPageModel AboutPage::model()
     SettingsPageModel m;
     m.title = pickText("关于", "About");
     SettingsSection s;
-    SettingsTile version = navTile(QStringLiteral("version"), pickText("当前版本", "Current Version"), [this] { tapVersion(); },
+    SettingsTile version = SettingsTile::navigation(QStringLiteral("version"), pickText("当前版本", "Current Version"), QString(), [this] { tapVersion(); },
                                    false);
     version.trailing = m_updates.runningVersion();
     s.tiles.append(version);
-    SettingsTile update = navTile(QStringLiteral("checkUpdate"), pickText("检查更新", "Check for Updates"),
+    SettingsTile update = SettingsTile::navigation(QStringLiteral("checkUpdate"), pickText("检查更新", "Check for Updates"), QString(),
                                   [this] { tapCheckForUpdates(); });
     update.trailing = updateTileText();
     s.tiles.append(update);
     SettingsDeps deps = m_deps;
-    s.tiles.append(navTile(QStringLiteral("feedback"), pickText("反馈与建议", "Feedback and Suggestions"),
+    s.tiles.append(SettingsTile::navigation(QStringLiteral("feedback"), pickText("反馈与建议", "Feedback and Suggestions"), QString(),
                            [deps] { deps.push(QStringLiteral("/settings/feedback")); }));
-    s.tiles.append(navTile(QStringLiteral("site"), pickText("官网", "Official Website"),
+    s.tiles.append(SettingsTile::navigation(QStringLiteral("site"), pickText("官网", "Official Website"), QString(),
                            [deps] { deps.link(MakerAddresses::officialSite()); }));
     m.sections.append(s);
     return m;
@@ -95,11 +85,11 @@ SettingsPageModel helpPageModel(const SettingsDeps &deps)
     SettingsPageModel m;
     m.title = pickText("帮助", "Help");
     SettingsSection s;
-    s.tiles.append(navTile(QStringLiteral("guide"), pickText("操作说明", "Operation Guide"),
+    s.tiles.append(SettingsTile::navigation(QStringLiteral("guide"), pickText("操作说明", "Operation Guide"), QString(),
                            [deps] { deps.link(MakerAddresses::operationGuide()); }));
     s.tiles.append(
-        navTile(QStringLiteral("faq"), pickText("常见问题", "FAQ"), [deps] { deps.link(MakerAddresses::faqArticle()); }));
-    s.tiles.append(navTile(QStringLiteral("shortcuts"), pickText("快捷键", "Shortcuts"),
+        SettingsTile::navigation(QStringLiteral("faq"), pickText("常见问题", "FAQ"), QString(), [deps] { deps.link(MakerAddresses::faqArticle()); }));
+    s.tiles.append(SettingsTile::navigation(QStringLiteral("shortcuts"), pickText("快捷键", "Shortcuts"), QString(),
                            [deps] { deps.push(QStringLiteral("/settings/helps/shortcuts")); }));
     m.sections.append(s);
     return m;
@@ -169,10 +159,10 @@ SettingsPageModel FeedbackPage::model()
     }
     m.sections.append(types);
     SettingsSection send;
-    SettingsTile mail = navTile(QStringLiteral("sendMail"), pickText("通过邮件发送", "Send by Email"),
+    SettingsTile mail = SettingsTile::navigation(QStringLiteral("sendMail"), pickText("通过邮件发送", "Send by Email"), QString(),
                                 [this] { sendFeedbackMail(); }, false);
     SettingsDeps deps = m_deps;
-    SettingsTile issue = navTile(QStringLiteral("issue"), pickText("在 Github 上提 Issue", "Issue on Github"),
+    SettingsTile issue = SettingsTile::navigation(QStringLiteral("issue"), pickText("在 Github 上提 Issue", "Issue on Github"), QString(),
                                  [deps] { deps.link(MakerAddresses::issuePage()); }, false);
     send.tiles = {mail, issue};
     m.sections.append(send);

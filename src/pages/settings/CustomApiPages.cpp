@@ -257,46 +257,34 @@ void CustomApiSettingsPage::save()
 
 OptionChoice CustomApiSettingsPage::translationTypeDialog()
 {
-    OptionChoice c;
-    c.title = pickText("翻译接口", "Translation API");
-    const TranslationType current = m_deps.settings.customApiSettings().translationType;
-    for (int i = 0; i < enumCount<TranslationType>(); ++i)
-        c.items.append(OptionItem{translationTypeLabel(TranslationType(i)), 0,
-                                  TranslationType(i) == current ? checkGlyph() : char16_t(0), i});
     QPointer<CustomApiSettingsPage> self(this);
-    c.onChosen = [self](int index) {
-        if (!self || index < 0 || index >= enumCount<TranslationType>())
-            return;
-        self->m_deps.closeDialog();
-        const auto type = TranslationType(index);
-        logInfo(QStringLiteral("修改翻译接口为：") + translationTypeLabel(type));
-        self->m_deps.settings.customApiSettings().translationType = type;
-        self->m_deps.settings.saveCustomApiSettings();
-        Q_EMIT self->changed();
-    };
-    return c;
+    return enumChoice<TranslationType>(
+        pickText("翻译接口", "Translation API"), m_deps.settings.customApiSettings().translationType, &translationTypeLabel,
+        [self](TranslationType type) {
+            if (!self)
+                return;
+            logInfo(QStringLiteral("修改翻译接口为：") + translationTypeLabel(type));
+            self->m_deps.settings.customApiSettings().translationType = type;
+            self->m_deps.settings.saveCustomApiSettings();
+            Q_EMIT self->changed();
+        },
+        m_deps);
 }
 
 OptionChoice CustomApiSettingsPage::targetLanguageDialog()
 {
-    OptionChoice c;
-    c.title = pickText("目标语言", "Target Language");
-    const TargetLanguage current = m_deps.settings.customApiSettings().targetLanguage;
-    for (int i = 0; i < enumCount<TargetLanguage>(); ++i)
-        c.items.append(OptionItem{targetLanguageLabel(TargetLanguage(i)), 0,
-                                  TargetLanguage(i) == current ? checkGlyph() : char16_t(0), i});
     QPointer<CustomApiSettingsPage> self(this);
-    c.onChosen = [self](int index) {
-        if (!self || index < 0 || index >= enumCount<TargetLanguage>())
-            return;
-        self->m_deps.closeDialog();
-        const auto language = TargetLanguage(index);
-        logInfo(QStringLiteral("修改翻译语言为：") + targetLanguageLabel(language));
-        self->m_deps.settings.customApiSettings().targetLanguage = language;
-        self->m_deps.settings.saveCustomApiSettings();
-        Q_EMIT self->changed();
-    };
-    return c;
+    return enumChoice<TargetLanguage>(
+        pickText("目标语言", "Target Language"), m_deps.settings.customApiSettings().targetLanguage, &targetLanguageLabel,
+        [self](TargetLanguage language) {
+            if (!self)
+                return;
+            logInfo(QStringLiteral("修改翻译语言为：") + targetLanguageLabel(language));
+            self->m_deps.settings.customApiSettings().targetLanguage = language;
+            self->m_deps.settings.saveCustomApiSettings();
+            Q_EMIT self->changed();
+        },
+        m_deps);
 }
 
 // --- last request ---

@@ -96,13 +96,8 @@ SettingsPageModel CustomContentSettingsPage::model()
 
     SettingsSection lyric;
     lyric.title = pickText("控制栏歌词结束提示", "Lyric Ending Tips");
-    SettingsTile lyricField;
-    lyricField.kind = SettingsTile::Kind::field;
-    lyricField.key = QStringLiteral("lyricEnding");
-    lyricField.title = pickText("请输入", "Please Enter");
-    lyricField.hint = QStringLiteral("End");
-    lyricField.text = m_lyricEnding;
-    lyricField.onEdited = [this](const QString &t) { m_lyricEnding = t; };
+    SettingsTile lyricField = SettingsTile::field(QStringLiteral("lyricEnding"), pickText("请输入", "Please Enter"), m_lyricEnding,
+                                                  QStringLiteral("End"), [this](const QString &t) { m_lyricEnding = t; });
     lyricField.description = pickText("支持以下变量：", "Support the following variables:");
     const QPair<QString, QString> variables[] = {
         {QStringLiteral("{nTitle}"), pickText(" - 下一曲歌曲名", " - Next Song Title")},
@@ -116,23 +111,13 @@ SettingsPageModel CustomContentSettingsPage::model()
 
     SettingsSection list;
     list.title = pickText("「到底啦」提示", "List Ending Tips");
-    SettingsTile listField;
-    listField.kind = SettingsTile::Kind::field;
-    listField.key = QStringLiteral("listEnding");
-    listField.title = pickText("请输入", "Please Enter");
-    listField.hint = pickText("到底啦", "End");
-    listField.text = m_listEnding;
-    listField.onEdited = [this](const QString &t) { m_listEnding = t; };
-    list.tiles.append(listField);
+    list.tiles.append(SettingsTile::field(QStringLiteral("listEnding"), pickText("请输入", "Please Enter"), m_listEnding,
+                                          pickText("到底啦", "End"), [this](const QString &t) { m_listEnding = t; }));
     const bool on = m_categories->has_value();
-    SettingsTile quotes;
-    quotes.kind = SettingsTile::Kind::toggle;
-    quotes.key = QStringLiteral("quotes");
-    quotes.title = pickText("使用一言接口", "Hitokoto API");
-    quotes.checked = on;
+    SettingsTile quotes = SettingsTile::toggle(QStringLiteral("quotes"), pickText("使用一言接口", "Hitokoto API"), on,
+                                               [this](bool v) { setQuotesOn(v); });
     if (!on)
         quotes.description = pickText("使用一言接口后，自定义内容将失效", "After using the Hitokoto API, custom content will be invalid");
-    quotes.onToggle = [this](bool v) { setQuotesOn(v); };
     list.tiles.append(quotes);
     if (on) {
         SettingsTile config;

@@ -11,42 +11,6 @@
 
 namespace lumora {
 
-namespace {
-SettingsTile fieldTile(const QString &key, const QString &title, const QString &text, const QString &hint,
-                       std::function<void(const QString &)> edited)
-{
-    SettingsTile t;
-    t.kind = SettingsTile::Kind::field;
-    t.key = key;
-    t.title = title;
-    t.text = text;
-    t.hint = hint;
-    t.onEdited = std::move(edited);
-    return t;
-}
-
-SettingsTile switchTile(const QString &key, const QString &title, bool on, std::function<void(bool)> change)
-{
-    SettingsTile t;
-    t.kind = SettingsTile::Kind::toggle;
-    t.key = key;
-    t.title = title;
-    t.checked = on;
-    t.onToggle = std::move(change);
-    return t;
-}
-
-SettingsTile choiceTile(const QString &key, const QString &title, bool checked, std::function<void()> tap)
-{
-    SettingsTile t;
-    t.kind = SettingsTile::Kind::simple;
-    t.key = key;
-    t.title = title;
-    t.checkMark = checked;
-    t.onTap = std::move(tap);
-    return t;
-}
-} // namespace
 
 // --- server lines ---
 
@@ -64,10 +28,10 @@ SettingsPageModel ServerLinesSettingsPage::model()
     m.title = pickText("连接线路配置", "Connection");
     m.actions.append({pickText("保存", "Save"), [this] { save(); }, QStringLiteral("save")});
     SettingsSection s;
-    s.tiles.append(fieldTile(QStringLiteral("main"), pickText("主线路", "Main network"), m_main,
+    s.tiles.append(SettingsTile::field(QStringLiteral("main"), pickText("主线路", "Main network"), m_main,
                              pickText("请输入主线路地址", "Please enter the main line address"),
                              [this](const QString &t) { m_main = t; }));
-    SettingsTile backup = fieldTile(QStringLiteral("backup"), pickText("备用线路", "Backup network"), m_backup,
+    SettingsTile backup = SettingsTile::field(QStringLiteral("backup"), pickText("备用线路", "Backup network"), m_backup,
                                     pickText("请输入备用线路地址", "Please enter the backup line address"),
                                     [this](const QString &t) { m_backup = t; });
     backup.description = pickText("在主线路无法连接时，将使用备用线路连接服务器。建议主线路配置为内网地址，备用线路配置为外网地址。",
@@ -113,7 +77,7 @@ SettingsPageModel LongAudioSettingsPage::model()
     PlayerSettings &p = m_deps.settings.playerSettings();
     SettingsSection condition;
     condition.title = pickText("长音频判定条件", "Long Audio Determination Condition");
-    SettingsTile minutes = fieldTile(QStringLiteral("minutes"), pickText("时长大于 ", "Duration longer than "), m_minutes,
+    SettingsTile minutes = SettingsTile::field(QStringLiteral("minutes"), pickText("时长大于 ", "Duration longer than "), m_minutes,
                                      pickText("请输入时长", "Please enter duration"),
                                      [this](const QString &t) { onLongAudioMinutesChanged(t); });
     minutes.digitsOnly = true;
@@ -121,13 +85,13 @@ SettingsPageModel LongAudioSettingsPage::model()
     condition.tiles.append(minutes);
     m.sections.append(condition);
     SettingsSection rules;
-    rules.tiles.append(switchTile(QStringLiteral("exclude"), pickText("播放时忽略长音频", "Ignore long audio during playback"),
+    rules.tiles.append(SettingsTile::toggle(QStringLiteral("exclude"), pickText("播放时忽略长音频", "Ignore long audio during playback"),
                                   p.excludeLongAudio, [this](bool on) {
                                       m_deps.settings.playerSettings().excludeLongAudio = on;
                                       m_deps.settings.savePlayerSettings();
                                       Q_EMIT changed();
                                   }));
-    rules.tiles.append(switchTile(QStringLiteral("saveProgress"),
+    rules.tiles.append(SettingsTile::toggle(QStringLiteral("saveProgress"),
                                   pickText("单独保存长音频的播放进度", "Save playback progress of long audio separately"),
                                   p.saveLongAudioProgress, [this](bool on) {
                                       m_deps.settings.playerSettings().saveLongAudioProgress = on;
@@ -180,7 +144,7 @@ static SettingsSection qualitySection(const QString &title, ServerKind kind, Aud
     SettingsSection s;
     s.title = title;
     for (AudioQuality q : selectableQualities(kind))
-        s.tiles.append(choiceTile(QStringLiteral("quality:%1").arg(enumIndex(q)), qualityTileLabel(q), q == current,
+        s.tiles.append(SettingsTile::choice(QStringLiteral("quality:%1").arg(enumIndex(q)), qualityTileLabel(q), q == current,
                                   [choose, q] { choose(q); }));
     return s;
 }
@@ -209,10 +173,10 @@ SettingsPageModel AudioQualitySettingsPage::model()
         m_deps.settings.saveTransformSettings();
         Q_EMIT changed();
     };
-    format.tiles.append(choiceTile(QStringLiteral("mp3"), QStringLiteral("MP3"), t.transcodeFormat == QLatin1String("mp3"),
+    format.tiles.append(SettingsTile::choice(QStringLiteral("mp3"), QStringLiteral("MP3"), t.transcodeFormat == QLatin1String("mp3"),
                                    [setFormat] { setFormat(QStringLiteral("mp3")); }));
     if (kind != ServerKind::audioStation) {
-        SettingsTile aac = choiceTile(QStringLiteral("aac"), QStringLiteral("AAC"), t.transcodeFormat == QLatin1String("aac"),
+        SettingsTile aac = SettingsTile::choice(QStringLiteral("aac"), QStringLiteral("AAC"), t.transcodeFormat == QLatin1String("aac"),
                                       [setFormat] { setFormat(QStringLiteral("aac")); });
         aac.description = pickText("AAC 格式可能需要服务端添加配置才能正常播放。",
                                    "The AAC format may require additional server configuration to play properly.");
@@ -274,7 +238,7 @@ SettingsPageModel AutoDownloadSettingsPage::model()
     lists.title = pickText("歌单", "Playlist");
     const auto sources = autoDownloadSources(config.apiType, m_playlists, config.favoriteSongListId.value_or(QString()));
     for (const auto &[key, label] : sources)
-        lists.tiles.append(switchTile(key, label, types.contains(key), [this, key = key](bool on) { setSource(key, on); }));
+        lists.tiles.append(SettingsTile::toggle(key, label, types.contains(key), [this, key = key](bool on) { setSource(key, on); }));
     if (!lists.tiles.isEmpty())
         lists.tiles.last().description =
             pickText("应用启动后，如果处于 Wi-Fi 网络，则会自动下载歌单内的歌曲。",

@@ -17,45 +17,8 @@
 namespace lumora {
 
 namespace {
-SettingsTile nav(const QString &key, const QString &title, const QString &trailing, std::function<void()> tap)
-{
-    SettingsTile t;
-    t.kind = SettingsTile::Kind::navigation;
-    t.key = key;
-    t.title = title;
-    t.trailing = trailing;
-    t.chevron = true;
-    t.onTap = std::move(tap);
-    return t;
-}
 
-SettingsTile toggleTile(const QString &key, const QString &title, bool on, std::function<void(bool)> change)
-{
-    SettingsTile t;
-    t.kind = SettingsTile::Kind::toggle;
-    t.key = key;
-    t.title = title;
-    t.checked = on;
-    t.onToggle = std::move(change);
-    return t;
-}
 
-template <typename E>
-OptionChoice enumChoice(const QString &title, E current, QString (*label)(E), std::function<void(E)> chosen,
-                        const SettingsDeps &deps)
-{
-    OptionChoice c;
-    c.title = title;
-    for (int i = 0; i < enumCount<E>(); ++i)
-        c.items.append(OptionItem{label(E(i)), 0, E(i) == current ? checkGlyph() : char16_t(0), i});
-    c.onChosen = [chosen, deps](int index) {
-        if (index < 0 || index >= enumCount<E>())
-            return;
-        deps.closeDialog();
-        chosen(E(index));
-    };
-    return c;
-}
 } // namespace
 
 QList<ColourChoice> primaryColourChoices()
@@ -152,9 +115,9 @@ SettingsPageModel ThemeSettingsPage::model()
     m.title = pickText("主题", "Theme");
     SettingsSection global;
     global.title = pickText("全局", "Global");
-    global.tiles.append(nav(QStringLiteral("themeType"), pickText("类型", "Theme Type"), themeTypeLabel(t.themeType),
+    global.tiles.append(SettingsTile::navigation(QStringLiteral("themeType"), pickText("类型", "Theme Type"), themeTypeLabel(t.themeType),
                             [this] { m_deps.options(themeTypeDialog()); }));
-    SettingsTile primary = nav(QStringLiteral("primaryColor"), pickText("主题色", "Primary Color"), QString(),
+    SettingsTile primary = SettingsTile::navigation(QStringLiteral("primaryColor"), pickText("主题色", "Primary Color"), QString(),
                                [this] { m_deps.options(primaryColourDialog()); });
     primary.trailingColour = t.primaryColor ? quint32(*t.primaryColor)
                                             : (m_hooks.currentPrimaryColour ? m_hooks.currentPrimaryColour()
@@ -164,7 +127,7 @@ SettingsPageModel ThemeSettingsPage::model()
 
     SettingsSection bar;
     bar.title = pickText("控制栏", "Control Bar");
-    bar.tiles.append(nav(QStringLiteral("controllerStyle"), pickText("类型", "Type"), controllerStyleLabel(t.controllerStyle),
+    bar.tiles.append(SettingsTile::navigation(QStringLiteral("controllerStyle"), pickText("类型", "Type"), controllerStyleLabel(t.controllerStyle),
                          [this] { m_deps.options(controllerStyleDialog()); }));
     SettingsTile offset;
     offset.kind = SettingsTile::Kind::stepper;
@@ -180,27 +143,27 @@ SettingsPageModel ThemeSettingsPage::model()
 
     SettingsSection home;
     home.title = pickText("首页", "Home Page");
-    home.tiles.append(toggleTile(QStringLiteral("showHomeSuggestion"), pickText("推荐页作为首屏", "Prefer Recommendations"),
+    home.tiles.append(SettingsTile::toggle(QStringLiteral("showHomeSuggestion"), pickText("推荐页作为首屏", "Prefer Recommendations"),
                                  t.showHomeSuggestion, [this](bool on) {
                                      m_deps.settings.themeSettings().showHomeSuggestion = on;
                                      saved(false);
                                  }));
-    home.tiles.append(nav(QStringLiteral("homeSuggestionType"),
+    home.tiles.append(SettingsTile::navigation(QStringLiteral("homeSuggestionType"),
                           pickText("最近播放与最常播放", "Recently and Frequently Played"),
                           homeSuggestionLabel(t.homeSuggestionType), [this] { m_deps.options(homeSuggestionDialog()); }));
     m.sections.append(home);
 
     SettingsSection playing;
     playing.title = pickText("播放页", "Now Playing Page");
-    playing.tiles.append(nav(QStringLiteral("coverStyle"), pickText("封面", "Cover Style"), coverStyleLabel(t.albumCoverStyle),
+    playing.tiles.append(SettingsTile::navigation(QStringLiteral("coverStyle"), pickText("封面", "Cover Style"), coverStyleLabel(t.albumCoverStyle),
                              [this] { m_deps.options(coverStyleDialog()); }));
     SettingsDeps deps = m_deps;
-    playing.tiles.append(nav(QStringLiteral("lyricStyle"), pickText("歌词", "Lyrics Style"), QString(),
+    playing.tiles.append(SettingsTile::navigation(QStringLiteral("lyricStyle"), pickText("歌词", "Lyrics Style"), QString(),
                              [deps] { deps.push(QStringLiteral("/settings/theme/lyric")); }));
     m.sections.append(playing);
 
     SettingsSection power;
-    SettingsTile save = toggleTile(QStringLiteral("powerSave"), pickText("省电模式", "Battery Save Mode"), t.powerSaveMode,
+    SettingsTile save = SettingsTile::toggle(QStringLiteral("powerSave"), pickText("省电模式", "Battery Save Mode"), t.powerSaveMode,
                                    [this](bool on) {
                                        m_deps.settings.themeSettings().powerSaveMode = on;
                                        saved(true);
@@ -334,18 +297,18 @@ SettingsPageModel LyricStyleSettingsPage::model()
     SettingsPageModel m;
     m.title = pickText("歌词样式", "Lyrics style");
     SettingsSection s;
-    s.tiles.append(toggleTile(QStringLiteral("ignoreEmptyLine"), pickText("忽略空行", "Ignore empty line"), t.ignoreEmptyLine,
+    s.tiles.append(SettingsTile::toggle(QStringLiteral("ignoreEmptyLine"), pickText("忽略空行", "Ignore empty line"), t.ignoreEmptyLine,
                               [this](bool on) {
                                   m_deps.settings.themeSettings().ignoreEmptyLine = on;
                                   m_deps.settings.saveThemeSettings();
                                   Q_EMIT changed();
                                   m_deps.notices.showSuccess(pickText("操作成功", "Operation successful"));
                               }));
-    SettingsTile colour = nav(QStringLiteral("lyricColour"), pickText("当前歌词颜色", "Current lyric color"), QString(),
+    SettingsTile colour = SettingsTile::navigation(QStringLiteral("lyricColour"), pickText("当前歌词颜色", "Current lyric color"), QString(),
                               [this] { m_deps.options(lyricColourDialog()); });
     colour.trailingColour = currentLineColour();
     s.tiles.append(colour);
-    s.tiles.append(nav(QStringLiteral("fontSize"), pickText("歌词字体大小", "Font size"), lyricSizeLabel(t.playingLyricTextSize),
+    s.tiles.append(SettingsTile::navigation(QStringLiteral("fontSize"), pickText("歌词字体大小", "Font size"), lyricSizeLabel(t.playingLyricTextSize),
                        [this] { m_deps.options(fontSizeDialog()); }));
     m.sections.append(s);
     return m;
@@ -511,14 +474,14 @@ SettingsPageModel LyricsSettingsPage::model()
     SettingsPageModel m;
     m.title = pickText("歌词设置", "Lyric Settings");
     SettingsSection first;
-    first.tiles.append(toggleTile(QStringLiteral("lockLyric"), pickText("歌词通知", "Lyrics Notify"), p.enableLockLyric,
+    first.tiles.append(SettingsTile::toggle(QStringLiteral("lockLyric"), pickText("歌词通知", "Lyrics Notify"), p.enableLockLyric,
                                   [this](bool on) {
                                       m_deps.settings.playerSettings().enableLockLyric = on;
                                       Q_EMIT changed();
                                       m_deps.settings.savePlayerSettings();
                                   }));
     // Nothing else turns the desktop lyric on, so the page offers it.
-    first.tiles.append(toggleTile(QStringLiteral("desktopLyric"), pickText("桌面歌词", "Desktop Lyric"),
+    first.tiles.append(SettingsTile::toggle(QStringLiteral("desktopLyric"), pickText("桌面歌词", "Desktop Lyric"),
                                   p.enableDesktopLyric, [this](bool on) { setDesktopLyricEnabled(on); }));
     m.sections.append(first);
     if (!p.enableDesktopLyric)
@@ -528,7 +491,7 @@ SettingsPageModel LyricsSettingsPage::model()
     desk.title = pickText("桌面歌词", "Desktop Lyric");
     desk.actionText = pickText("重置配置", "Reset Configuration");
     desk.onAction = [this] { resetConfiguration(); };
-    desk.tiles.append(toggleTile(QStringLiteral("showTranslation"), pickText("显示翻译", "Show Translation"),
+    desk.tiles.append(SettingsTile::toggle(QStringLiteral("showTranslation"), pickText("显示翻译", "Show Translation"),
                                  p.showTranslationInDesktopLyric, [this](bool on) {
                                      m_deps.settings.playerSettings().showTranslationInDesktopLyric = on;
                                      Q_EMIT changed();
@@ -618,7 +581,7 @@ SettingsPageModel ReplayGainSettingsPage::model()
     SettingsPageModel m;
     m.title = pickText("回放增益", "Replay Gain");
     SettingsSection first;
-    SettingsTile enable = toggleTile(QStringLiteral("enable"), pickText("启用回放增益", "Enable Replay Gain"), r.enable,
+    SettingsTile enable = SettingsTile::toggle(QStringLiteral("enable"), pickText("启用回放增益", "Enable Replay Gain"), r.enable,
                                      [this](bool on) { setEnabled(on); });
     enable.description = pickText("启用回放增益，可以让音量更加平衡。\n回放增益标签可通过 foobar2000 等软件添加。",
                                   "Enabling replay gain can make the volume more balanced. Replay gain tags can be "
@@ -629,9 +592,9 @@ SettingsPageModel ReplayGainSettingsPage::model()
         return m;
     SettingsSection prefer;
     prefer.title = pickText("偏好设置", "Prefer Settings");
-    prefer.tiles.append(toggleTile(QStringLiteral("preferAlbum"), pickText("优先应用专辑回放增益", "Prefer Album Replay Gain"),
+    prefer.tiles.append(SettingsTile::toggle(QStringLiteral("preferAlbum"), pickText("优先应用专辑回放增益", "Prefer Album Replay Gain"),
                                    r.preferAlbumGain, [this](bool on) { setPreferAlbumGain(on); }));
-    SettingsTile track = toggleTile(QStringLiteral("preferTrack"), pickText("优先应用音轨回放增益", "Prefer Track Replay Gain"),
+    SettingsTile track = SettingsTile::toggle(QStringLiteral("preferTrack"), pickText("优先应用音轨回放增益", "Prefer Track Replay Gain"),
                                     !r.preferAlbumGain, [this](bool on) { setPreferAlbumGain(!on); });
     track.description = pickText(
         "专辑回放增益可以更好地还原创作者想要表达的情感。\nfoobar2000 等软件扫描专辑回放增益时是将专辑内所有音轨合并为一个音频文件分析的，因此若您的曲库中专辑数据不全，则分析结果可能并不准确。",
@@ -682,12 +645,12 @@ SettingsPageModel gesturePageModel(const SettingsDeps &deps, std::function<void(
             postEvent(deps.bus, SettingsChangedEvent{});
         };
     };
-    s.tiles.append(toggleTile(QStringLiteral("cover"), pickText("双击封面收藏歌曲", "Double Tap Cover to Favorite Song"),
+    s.tiles.append(SettingsTile::toggle(QStringLiteral("cover"), pickText("双击封面收藏歌曲", "Double Tap Cover to Favorite Song"),
                               g.doubleTapBarCover, flag(&GestureSettings::doubleTapBarCover)));
-    s.tiles.append(toggleTile(QStringLiteral("lyric"),
+    s.tiles.append(SettingsTile::toggle(QStringLiteral("lyric"),
                               pickText("双击歌词切换翻译/下一句", "Double Tap Lyric to Toggle Translation/Next Line"),
                               g.doubleTapBarLyric, flag(&GestureSettings::doubleTapBarLyric)));
-    s.tiles.append(toggleTile(QStringLiteral("list"),
+    s.tiles.append(SettingsTile::toggle(QStringLiteral("list"),
                               pickText("双击列表图标跳转播放列表", "Double Tap List Icon to Jump to Playing List"),
                               g.doubleTapNowPlayingList, flag(&GestureSettings::doubleTapNowPlayingList)));
     m.sections.append(s);

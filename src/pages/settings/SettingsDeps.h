@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/OptionListDialog.h"
+#include "core/Enums.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -55,5 +56,24 @@ struct SettingsDeps {
 
 // The row check icon for the current value.
 char16_t checkGlyph();
+
+// A choice list of every value of an enumeration, in index order, labelled by
+// `label`, the current value checked; a choice closes the dialog, then `chosen`.
+template <typename E>
+OptionChoice enumChoice(const QString &title, E current, QString (*label)(E), std::function<void(E)> chosen,
+                        const SettingsDeps &deps)
+{
+    OptionChoice c;
+    c.title = title;
+    for (int i = 0; i < enumCount<E>(); ++i)
+        c.items.append(OptionItem{label(E(i)), 0, E(i) == current ? checkGlyph() : char16_t(0), i});
+    c.onChosen = [chosen, deps](int index) {
+        if (index < 0 || index >= enumCount<E>())
+            return;
+        deps.closeDialog();
+        chosen(E(index));
+    };
+    return c;
+}
 
 } // namespace lumora

@@ -34,26 +34,10 @@ SettingsPageModel SettingsHub::model() const
 
 SettingsTile SettingsHub::navigation(const QString &key, const QString &title, const QString &route) const
 {
-    SettingsTile t;
-    t.kind = SettingsTile::Kind::navigation;
-    t.key = key;
-    t.title = title;
-    t.chevron = true;
     SettingsDeps deps = m_deps;
-    t.onTap = [deps, route] { deps.push(route); };
-    return t;
+    return SettingsTile::navigation(key, title, QString(), [deps, route] { deps.push(route); });
 }
 
-static SettingsTile toggle(const QString &key, const QString &title, bool on, std::function<void(bool)> change)
-{
-    SettingsTile t;
-    t.kind = SettingsTile::Kind::toggle;
-    t.key = key;
-    t.title = title;
-    t.checked = on;
-    t.onToggle = std::move(change);
-    return t;
-}
 
 SettingsSection SettingsHub::transmissionSection() const
 {
@@ -61,7 +45,7 @@ SettingsSection SettingsHub::transmissionSection() const
     s.title = pickText("传输与下载", "Transmission");
     SettingsStore &st = m_deps.settings;
     auto *self = const_cast<SettingsHub *>(this);
-    s.tiles.append(toggle(QStringLiteral("offline"), pickText("离线模式", "Offline Mode"),
+    s.tiles.append(SettingsTile::toggle(QStringLiteral("offline"), pickText("离线模式", "Offline Mode"),
                           st.transformSettings().forceOfflineMode, [self](bool on) {
                               SettingsStore &st = self->m_deps.settings;
                               st.transformSettings().forceOfflineMode = on;
@@ -71,7 +55,7 @@ SettingsSection SettingsHub::transmissionSection() const
                               if (self->m_hooks.checkConnection)
                                   self->m_hooks.checkConnection(true);
                           }));
-    s.tiles.append(toggle(QStringLiteral("cacheWhenPlaying"), pickText("边听边存", "Cache When Playing"),
+    s.tiles.append(SettingsTile::toggle(QStringLiteral("cacheWhenPlaying"), pickText("边听边存", "Cache When Playing"),
                           st.transformSettings().saveWhenStreaming, [self](bool on) {
                               SettingsStore &st = self->m_deps.settings;
                               st.transformSettings().saveWhenStreaming = on;
@@ -101,7 +85,7 @@ SettingsSection SettingsHub::playSection() const
     s.title = pickText("播放", "Play");
     SettingsStore &st = m_deps.settings;
     auto *self = const_cast<SettingsHub *>(this);
-    s.tiles.append(toggle(QStringLiteral("loop"), pickText("循环播放", "Loop Playback"), st.playModeSettings().loopMode,
+    s.tiles.append(SettingsTile::toggle(QStringLiteral("loop"), pickText("循环播放", "Loop Playback"), st.playModeSettings().loopMode,
                           [self](bool on) {
                               SettingsStore &st = self->m_deps.settings;
                               st.playModeSettings().loopMode = on;
@@ -109,7 +93,7 @@ SettingsSection SettingsHub::playSection() const
                               st.savePlayModeSettings();
                               postEvent(self->m_deps.bus, SettingsChangedEvent{});
                           }));
-    s.tiles.append(toggle(QStringLiteral("autoPlay"), pickText("启动后自动播放", "Play When Launched"),
+    s.tiles.append(SettingsTile::toggle(QStringLiteral("autoPlay"), pickText("启动后自动播放", "Play When Launched"),
                           st.playerSettings().autoPlayOnStart, [self](bool on) {
                               SettingsStore &st = self->m_deps.settings;
                               st.playerSettings().autoPlayOnStart = on;
@@ -172,7 +156,7 @@ SettingsSection SettingsHub::musicLibrarySection() const
     };
     s.tiles.append(sync);
     if (st.serverConfig().apiType == ServerKind::navidrome)
-        s.tiles.append(toggle(QStringLiteral("incrementalSync"), pickText("增量同步", "Incremental Sync"),
+        s.tiles.append(SettingsTile::toggle(QStringLiteral("incrementalSync"), pickText("增量同步", "Incremental Sync"),
                               st.dataFetchSettings().incrementalSync, [self](bool on) {
                                   SettingsStore &st = self->m_deps.settings;
                                   st.dataFetchSettings().incrementalSync = on;

@@ -58,6 +58,54 @@ struct SettingsTile {
         std::function<void()> onTap;
     };
     QList<Link> links;
+
+    // The row kinds the pages use most.
+    static SettingsTile toggle(const QString &key, const QString &title, bool on, std::function<void(bool)> change)
+    {
+        SettingsTile t;
+        t.kind = Kind::toggle;
+        t.key = key;
+        t.title = title;
+        t.checked = on;
+        t.onToggle = std::move(change);
+        return t;
+    }
+    // A tile with a trailing text (may be empty) and a chevron.
+    static SettingsTile navigation(const QString &key, const QString &title, const QString &trailing,
+                                   std::function<void()> tap, bool withChevron = true)
+    {
+        SettingsTile t;
+        t.kind = Kind::navigation;
+        t.key = key;
+        t.title = title;
+        t.trailing = trailing;
+        t.chevron = withChevron;
+        t.onTap = std::move(tap);
+        return t;
+    }
+    // One option of a list: the current one carries the check mark.
+    static SettingsTile choice(const QString &key, const QString &title, bool current, std::function<void()> tap)
+    {
+        SettingsTile t;
+        t.kind = Kind::simple;
+        t.key = key;
+        t.title = title;
+        t.checkMark = current;
+        t.onTap = std::move(tap);
+        return t;
+    }
+    static SettingsTile field(const QString &key, const QString &title, const QString &text, const QString &hint,
+                              std::function<void(const QString &)> edited)
+    {
+        SettingsTile t;
+        t.kind = Kind::field;
+        t.key = key;
+        t.title = title;
+        t.text = text;
+        t.hint = hint;
+        t.onEdited = std::move(edited);
+        return t;
+    }
 };
 
 struct SettingsSection {

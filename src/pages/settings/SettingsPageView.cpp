@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -210,8 +211,10 @@ QWidget *SettingsPageView::buildRow(const SettingsTile &t, QWidget *parent)
         edit->setStyleSheet(QStringLiteral("QLineEdit { background: rgba(127,127,127,0.10); border-radius: 6px; padding: 6px; }"));
         if (t.masked)
             edit->setEchoMode(QLineEdit::Password);
-        if (t.digitsOnly)
+        if (t.digitsOnly) {
             edit->setInputMethodHints(Qt::ImhDigitsOnly);
+            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edit));
+        }
         auto handler = t.onEdited;
         connect(edit, &QLineEdit::textEdited, row, [handler](const QString &text) {
             if (handler)
