@@ -104,7 +104,16 @@ int main(int argc, char **argv)
     writeLog(h.logs.filePath("lumora-2024-05-01.log"), 200LL * 1024 * 1024);
     QList<double> runs;
     for (int i = 0; i < 7; ++i)
-        runs << openMs(h, QStringLiteral("/settings/latest_log"));
+    {
+        QElapsedTimer t;
+        t.start();
+        QWidget *page = makeLatestLogPage(h.context(), h.store.settings(), h.logs.path(), {});
+        page->resize(1000, 800);
+        page->show();
+        QCoreApplication::processEvents();
+        runs << t.nsecsElapsed() / 1e6;
+        delete page;
+    }
     bench::print("latest_log_200mb_open", median(runs), "ms");
     bench::print("peak_rss", bench::peakRssMb(), "MB");
     return 0;

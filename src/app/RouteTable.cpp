@@ -25,7 +25,6 @@ const QList<RouteEntry> &routeTable()
         {"/settings/transform/auto_download", {"自动下载", "Auto Download"}},
         {"/settings/lyrics", {"歌词", "Lyrics"}},
         {"/settings/helps", {"帮助", "Help"}},
-        {"/settings/latest_log", {"最新日志", "Latest Log"}},
         {"/settings/helps/shortcuts", {"快捷键", "Shortcuts"}},
         {"/settings/host", {"服务器线路", "Server Lines"}},
         {"/settings/replay_gain", {"回放增益", "Replay Gain"}},

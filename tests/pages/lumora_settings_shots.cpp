@@ -181,7 +181,15 @@ int main(int argc, char **argv)
              settle(200);
              tap(&h.root->shell(), QStringLiteral("row:type:0"));
          }},
-        {"latest-log", {}, open("/settings/latest_log")},
+        {"latest-log", {},
+         [](SettingsPagesHarness &h) {
+             h.context().router.push(QStringLiteral("/settings/feedback"));
+             settle(200);
+             for (int i = 0; i < 5; ++i)
+                 tap(&h.root->shell(), QStringLiteral("section:Type"));
+             settle(100);
+             tap(&h.root->shell(), QStringLiteral("action:latestLog"));
+         }},
     };
     const QString only = args.size() > 2 && !args.at(2).startsWith(QLatin1String("--")) ? args.at(2) : QString();
     for (const Scene &scene : scenes) {

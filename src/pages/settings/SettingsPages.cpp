@@ -4,6 +4,7 @@
 #include "app/AppState.h"
 #include "app/AppThemeNotifier.h"
 #include "app/DialogHost.h"
+#include "app/Icons.h"
 #include "app/Location.h"
 #include "app/MainShell.h"
 #include "app/NavigationActions.h"
@@ -29,7 +30,10 @@
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -179,13 +183,34 @@ private:
 // The latest log's tail as selectable text, scrolled to its end.
 class LatestLogPage : public QWidget {
 public:
-    LatestLogPage(AppContext &context, SettingsStore &settings, const QString &folder)
+    // `back`: the header's back button (the page sits over the feedback page).
+    LatestLogPage(AppContext &context, SettingsStore &settings, const QString &folder, std::function<void()> back)
     {
+        setObjectName(QStringLiteral("latestLogPage"));
         setProperty("surface", QStringLiteral("page"));
         setAttribute(Qt::WA_StyledBackground);
         auto *col = new QVBoxLayout(this);
         col->setContentsMargins(0, 0, 0, 0);
-        col->addWidget(new PageHeader(pickText("最新日志", "Latest Log"), context, this));
+        auto *header = new QHBoxLayout;
+        header->setContentsMargins(8, 8, 16, 8);
+        auto *backButton = new QPushButton(iconText(icon::arrowBack), this);
+        backButton->setObjectName(QStringLiteral("latestLogBack"));
+        backButton->setFont(iconFont(22));
+        backButton->setFlat(true);
+        backButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 4px; }"));
+        backButton->setCursor(Qt::PointingHandCursor);
+        connect(backButton, &QPushButton::clicked, this, [back] {
+            if (back)
+                back();
+        });
+        header->addWidget(backButton);
+        auto *title = new QLabel(pickText("最新日志", "Latest Log"), this);
+        QFont tf = title->font();
+        tf.setPixelSize(20);
+        tf.setBold(true);
+        title->setFont(tf);
+        header->addWidget(title, 1);
+        col->addLayout(header);
         m_text = new QPlainTextEdit(this);
         m_text->setObjectName(QStringLiteral("latestLogText"));
         m_text->setReadOnly(true);
@@ -213,6 +238,12 @@ private:
 };
 
 } // namespace
+
+QWidget *makeLatestLogPage(AppContext &context, SettingsStore &settings, const QString &logFolder,
+                           std::function<void()> back)
+{
+    return new LatestLogPage(context, settings, logFolder, std::move(back));
+}
 
 HomeShell::TabBuilder settingsTabBuilder(SettingsPagesServices services)
 {
@@ -363,11 +394,29 @@ void registerSettingsPages(PageRegistry &registry, SettingsPagesServices service
         hooks.version = s.version;
         hooks.build = s.build;
         hooks.launchMailUri = s.launchMailUri ? s.launchMailUri : [](const QUrl &uri) { return QDesktopServices::openUrl(uri); };
-        Router *router = &c.router;
-        hooks.openLatestLog = [router] { router->push(QStringLiteral("/settings/latest_log")); };
-        return pageOf(c, s.settings, new FeedbackPage(d, hooks));
+        // The latest log has no route: it is a page over the feedback page, inside it.
+        auto *stack = new QStackedWidget;
+        stack->setObjectName(QStringLiteral("feedbackStack"));
+        QPointer<QStackedWidget> guard(stack);
+        AppContext *context = &c;
+        SettingsStore *settings = &s.settings;
+        const QString folder = s.logFolder;
+        hooks.openLatestLog = [guard, context, settings, folder] {
+            if (!guard)
+                return;
+            auto *log = new LatestLogPage(*context, *settings, folder, [guard] {
+                if (!guard || guard->count() < 2)
+                    return;
+                QWidget *page = guard->widget(1);
+                guard->setCurrentIndex(0);
+                page->deleteLater();
+            });
+            guard->addWidget(log);
+            guard->setCurrentWidget(log);
+        };
+        stack->addWidget(pageOf(c, s.settings, new FeedbackPage(d, hooks)));
+        return stack;
     });
-    add("/settings/latest_log", [](AppContext &c, S s, D) { return new LatestLogPage(c, s.settings, s.logFolder); });
 }
 
 } // namespace lumora

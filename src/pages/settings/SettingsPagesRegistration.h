@@ -58,7 +58,11 @@ struct SettingsPagesServices {
 HomeShell::TabBuilder settingsTabBuilder(SettingsPagesServices services);
 HomeShell::TabBuilder serverStatusCardBuilder(SettingsPagesServices services);
 
-// Registers every "/settings/..." page, "/http_info" and the latest log page's "/settings/latest_log".
+// The latest log page (no route: the feedback page shows it over itself).
+QWidget *makeLatestLogPage(AppContext &context, SettingsStore &settings, const QString &logFolder,
+                           std::function<void()> back);
+
+// Registers every "/settings/..." page and "/http_info".
 void registerSettingsPages(PageRegistry &registry, SettingsPagesServices services);
 
 } // namespace lumora
