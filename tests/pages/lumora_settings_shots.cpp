@@ -11,6 +11,7 @@
 #include "pages/settings/SettingsPageView.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -81,6 +82,9 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
+    // --grab FILE: the whole screen, for looking at the running app.
+    if (args.size() > 2 && args.at(1) == QLatin1String("--grab"))
+        return QGuiApplication::primaryScreen()->grabWindow(0).save(args.at(2)) ? 0 : 1;
     setAppLocale(args.contains(QStringLiteral("--zh")) ? AppLocale::Zh : AppLocale::En);
     const QString dir = args.size() > 1 && !args.at(1).startsWith(QLatin1String("--")) ? args.at(1)
                                                                                          : QDir::temp().filePath("lumora-settings-shots");

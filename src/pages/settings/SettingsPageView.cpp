@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumora {
@@ -190,7 +191,8 @@ QWidget *SettingsPageView::buildRow(const SettingsTile &t, QWidget *parent)
         }
         if (t.chevron)
             inner->addWidget(chevronLabel(button));
-        button->setMinimumHeight(t.description.isEmpty() ? 36 : 52);
+        // A button does not grow with the layout inside it: make room for every line.
+        button->setMinimumHeight(std::max(t.description.isEmpty() ? 36 : 52, inner->sizeHint().height() + 6));
         auto handler = t.onTap;
         connect(button, &QPushButton::clicked, row, [handler] {
             if (handler)
