@@ -518,7 +518,6 @@ SettingsPageModel LyricsSettingsPage::model()
            [this](double v) { setOpacity(v); });
     slider(QStringLiteral("textSize"), pickText("字号", "Font Size"), p.desktopLyricTextSize, 10, 50, 1, 0,
            [this](double v) { setTextSize(v); });
-    // The paged colour strip of the lyric views replaces this plain palette when it lands.
     SettingsTile colours;
     colours.kind = SettingsTile::Kind::colours;
     colours.key = QStringLiteral("colour");

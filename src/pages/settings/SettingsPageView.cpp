@@ -5,6 +5,7 @@
 #include "app/Icons.h"
 #include "app/PageHeader.h"
 #include "app/SmallViews.h"
+#include "nowplaying/LyricStyle.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -257,28 +258,21 @@ QWidget *SettingsPageView::buildRow(const SettingsTile &t, QWidget *parent)
     }
     case Kind::colours: {
         line->addWidget(title);
-        line->addStretch();
-        auto *grid = new QGridLayout;
-        grid->setSpacing(6);
-        for (int i = 0; i < t.colours.size(); ++i) {
-            const quint32 c = t.colours[i];
-            auto *swatch = new QPushButton(row);
-            swatch->setObjectName(QStringLiteral("row:%1:%2").arg(t.key).arg(i));
-            swatch->setFixedSize(28, 28);
-            swatch->setCursor(Qt::PointingHandCursor);
-            const bool current = t.currentColour && *t.currentColour == c;
-            swatch->setStyleSheet(QStringLiteral("QPushButton { background: %1; border-radius: 6px; border: %2; }")
-                                      .arg(QColor::fromRgba(c).name(QColor::HexArgb),
-                                           current ? QStringLiteral("3px solid palette(highlight)")
-                                                   : QStringLiteral("1px solid rgba(127,127,127,0.5)")));
-            auto pick = t.onColour;
-            connect(swatch, &QPushButton::clicked, row, [pick, c] {
-                if (pick)
-                    pick(c);
-            });
-            grid->addWidget(swatch, i / 9, i % 9);
+        // The lyric views' paged strip: pages of nine circles.
+        QList<QList<QColor>> pages;
+        for (int k = 0; k < t.colours.size(); ++k) {
+            if (k % 9 == 0)
+                pages.append(QList<QColor>());
+            pages.last().append(QColor::fromRgba(t.colours[k]));
         }
-        col->addLayout(grid);
+        const QColor current = QColor::fromRgba(t.currentColour.value_or(0xFFFFFFFF));
+        auto pick = t.onColour;
+        auto *strip = new ColourPickerStrip(current, pages, palette().color(QPalette::Highlight), [pick](QColor c) {
+            if (pick)
+                pick(c.rgba());
+        }, row);
+        strip->setObjectName(QStringLiteral("row:") + t.key);
+        line->addWidget(strip, 1);
         break;
     }
     case Kind::stepper: {
