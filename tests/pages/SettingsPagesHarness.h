@@ -12,6 +12,7 @@
 #include "pages/settings/UpdateCheck.h"
 #include "server/http/LastCustomApiRequest.h"
 #include "support/SettingsFixture.h"
+#include "support/ShotSupport.h"
 
 #include <QTemporaryDir>
 
@@ -19,14 +20,6 @@
 
 namespace lumora::test {
 
-// A login that never answers (the pages here only show the form).
-class IdleLogin : public LoginService {
-public:
-    QCoro::Task<LoginOutcome> submitLogin(LoginForm, OtpAsker) override
-    {
-        co_return LoginOutcome::failed(LoginFailureCause::other);
-    }
-};
 
 // The whole window with the home shell, the settings tab and card and every
 // settings page, over a real settings store in a temporary folder.
@@ -39,7 +32,7 @@ struct SettingsPagesHarness {
     AbsentDesktopLyricChannel lyric;
     LastCustomApiRequest lastRequest;
     QTemporaryDir logs;
-    IdleLogin login;
+    NoLogin login;
     CountingReactions reactions;
     std::unique_ptr<AppRoot> root;
 

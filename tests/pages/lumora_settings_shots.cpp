@@ -25,12 +25,6 @@ using namespace lumora::test;
 
 namespace {
 
-void settle(int ms = 400)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 struct Scene {
     QString name;
@@ -65,7 +59,7 @@ void shoot(const QString &dir, const Scene &scene, ThemeType theme, const QStrin
     settle(150);
     if (scene.prepare)
         scene.prepare(h);
-    settle();
+    settle(400);
     const QString file = QStringLiteral("%1/%2-%3-%4-%5.png").arg(dir, scene.name, themeName, sizeName, appLocaleCode());
     h.root->shell().grab().save(file);
     qInfo("%s", qPrintable(file));
