@@ -230,15 +230,11 @@ int main(int argc, char **argv)
     ls.musicFolder = QDir(dataDir).filePath("songs");
     LoginFlow login(ls);
 
-    LibrarySync::Services ss;
-    ss.clock = &Clock::system();
-    ss.bus = &bus;
-    ss.settings = &settings;
-    ss.library = &library;
-    ss.currentApi = [&registry]() -> ServerApi & { return registry.serverApiFor(); };
-    ss.isOnlineAvailable = [] { return true; };
     DatabaseThread writer(dataDir);
-    LibrarySync sync(ss, writer);
+    LibrarySync sync(LibrarySync::Services{Clock::system(), settings, library, bus,
+                                           [&registry]() -> ServerApi & { return registry.serverApiFor(); },
+                                           [] { return true; }},
+                     writer);
 
     QElapsedTimer timer;
     timer.start();

@@ -174,14 +174,11 @@ void AppServices::setupServer()
     connection.showWarningToast = [this](const QString &text) { showToast(text, true); };
     m_connection = std::make_unique<ConnectionState>(std::move(connection));
 
-    LibrarySync::Services sync;
-    sync.clock = &m_clock;
-    sync.bus = &m_bus;
-    sync.settings = &m_settings;
-    sync.library = &m_queries;
-    sync.currentApi = [this]() -> ServerApi & { return m_apis->serverApiFor(); };
-    sync.isOnlineAvailable = [this] { return m_player ? m_player->isOnlineAvailable() : true; };
-    m_sync = std::make_unique<LibrarySync>(std::move(sync), m_databaseThread);
+    m_sync = std::make_unique<LibrarySync>(
+        LibrarySync::Services{m_clock, m_settings, m_queries, m_bus,
+                              [this]() -> ServerApi & { return m_apis->serverApiFor(); },
+                              [this] { return m_player ? m_player->isOnlineAvailable() : true; }},
+        m_databaseThread);
 }
 
 NetworkKind AppServices::currentNetworkKind() const

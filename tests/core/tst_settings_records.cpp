@@ -162,6 +162,7 @@ private Q_SLOTS:
         fetch.suggestionListId = u"2024-05-01 abcdefghi"_s;
         fetch.lastFetchTimeOfSong = QDateTime::fromMSecsSinceEpoch(1700000000123);
         fetch.lastFetchTimeOfFavorite = QDateTime::fromMSecsSinceEpoch(0);
+        fetch.syncedServerScanTime = QDateTime::fromMSecsSinceEpoch(1690000000000);
         fetch.fetchIntervalOfAlbum = 24;
         QTest::newRow("data fetch") << roundTripOf(fetch);
 
@@ -309,7 +310,8 @@ private Q_SLOTS:
                                                    "fetchIntervalOfSongList", "lastFetchTimeOfSong",
                                                    "fetchIntervalOfSong",     "lastFetchTimeOfAlbum",
                                                    "fetchIntervalOfAlbum",    "lastFetchTimeOfArtist",
-                                                   "fetchIntervalOfArtist",   "lastFetchTimeOfFavorite"};
+                                                   "fetchIntervalOfArtist",   "lastFetchTimeOfFavorite",
+                                                   "syncedServerScanTime"};
         QTest::newRow("window frame") << WindowFrameSettings().toJson().keys()
                                       << QStringList{"width", "height", "x", "y"};
         QTest::newRow("server") << ServerConfig().toJson().keys()

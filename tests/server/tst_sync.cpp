@@ -6,6 +6,7 @@
 #include "support/LogCapture.h"
 #include "support/SyncFakeSubsonic.h"
 #include "support/SyncRig.h"
+#include "server/sync/PagePolicy.h"
 
 #include <QCoroTimer>
 #include <QTest>
@@ -145,21 +146,24 @@ private Q_SLOTS:
         QStringList texts;
         for (const auto &e : m_rig->eventsOf(BackgroundTaskKind::loadingSong))
             texts << (e.busy ? e.progressText.value_or("-") : QStringLiteral("done"));
-        QCOMPARE(texts, (QStringList{"Syncing song data (0)", "Syncing song data (2500)", "Syncing song data (5000)",
+        QCOMPARE(texts, (QStringList{"Syncing song data (0)", "Syncing song data (2500)", "Syncing song data (2700)",
                                      "done"}));
         const auto data = m_rig->eventsOf(BackgroundTaskKind::loadingData);
         QCOMPARE(data.size(), 2);
         QVERIFY(data.first().busy && !data.last().busy && !data.last().failure);
         QVERIFY(m_log->contains("服务器数据同步完成"));
         QVERIFY(m_log->contains("服务器歌曲数量：2700，本地歌曲数量：0"));
-        // Pages of 500 asked five at once.
-        int searches = 0;
+        // One large page alone, then a batch of them at once to time against
+        // it; the list ends inside that batch.
+        QStringList pages;
+        const QString big = QString::number(PagePolicy::largePage);
         for (const auto &r : m_server->http().requests())
-            if (SyncFakeSubsonic::methodOf(r) == "search2") {
-                ++searches;
-                QCOMPARE(r.queryValue("songCount"), QStringLiteral("500"));
-            }
-        QCOMPARE(searches, 10);
+            if (SyncFakeSubsonic::methodOf(r) == "search2")
+                pages << r.queryValue("songOffset") + "+" + r.queryValue("songCount");
+        QStringList expected{"0+" + big};
+        for (int i = 1; i <= PagePolicy::parallelPages; ++i)
+            expected << QString::number(i * PagePolicy::largePage) + "+" + big;
+        QCOMPARE(pages, expected);
     }
 
     void incrementalRunAddsNewSongs()
@@ -184,7 +188,8 @@ private Q_SLOTS:
         for (const auto &r : m_server->http().requests())
             if (SyncFakeSubsonic::methodOf(r) == "search2")
                 offsets << r.queryValue("songOffset");
-        QCOMPARE(offsets, (QStringList{"2500", "3000", "3500", "4000", "4500"}));
+        // 500 found there: a short page, so one more tells whether it was a cap.
+        QCOMPARE(offsets, (QStringList{"2500", "3000"}));
         QCOMPARE(m_rig->library->loadLocalSongInfo("so-7")->savedLyrics.value_or(QString()),
                  QStringLiteral("[00:01.00]la"));
     }
@@ -193,6 +198,7 @@ private Q_SLOTS:
     {
         QVERIFY(syncedOk(false));
         m_server->library().playlists[0].songIds = QStringList{"so-1", "so-2"};
+        m_server->library().playlists[0].changed = QDateTime::currentDateTimeUtc();
         m_server->library().playlists.removeLast();
         m_server->http().clearRequests();
         m_rig->syncAll(false);
@@ -250,6 +256,8 @@ private Q_SLOTS:
                                                      "song_list_id = 'pl-2' order by list_index");
         m_server->library().playlists[2].songIds = QStringList{"so-1"};
         m_server->library().playlists[3].songIds = QStringList{"so-3"};
+        m_server->library().playlists[2].changed = m_server->library().playlists[3].changed =
+            QDateTime::currentDateTimeUtc();
         m_server->library().playlists.removeLast();
         m_server->setFault([](const FakeRequest &r) -> std::optional<FakeResponse> {
             if (SyncFakeSubsonic::methodOf(r) == "getPlaylist" && r.queryValue("id") == "pl-2")
@@ -322,6 +330,7 @@ private Q_SLOTS:
         QVERIFY(m_rig->sync->lastReport().ok);
         QCOMPARE(m_rig->count("song"), 2700);
         m_server->library().songs.remove(5, 20);
+        m_server->markScanned();
         m_rig->syncAll(false);
         QVERIFY(m_rig->sync->lastReport().ok);
         QVERIFY(m_rig->sync->lastReport().songPhaseForced);
@@ -334,10 +343,11 @@ private Q_SLOTS:
     {
         QVERIFY(syncedOk(false));
         m_server->library().playlists[0].songIds = QStringList{"so-4"};
+        m_server->library().playlists[0].changed = QDateTime::currentDateTimeUtc();
         m_server->library().songs.append(FakeSubsonicLibrary::generate(2900, 600, 40, 6, 8).songs.mid(2700));
         m_server->setFault([](const FakeRequest &r) -> std::optional<FakeResponse> {
             const QString method = SyncFakeSubsonic::methodOf(r);
-            if (method == "getScanStatus" || method == "ping")
+            if (method == "getScanStatus" || method == "getIndexes" || method == "ping")
                 return FakeResponse::text(503, "busy");
             return std::nullopt;
         });
@@ -360,26 +370,137 @@ private Q_SLOTS:
         QVERIFY(!data.last().busy && !data.last().failure);
     }
 
-    // No songs on the server and none here: nothing to copy, nothing asked
-    // beyond the status; a forced run still runs.
-    void emptyServerAndStoreSyncNothing()
+    // A count of 0 skips a first run only where it is the library's size.
+    // A Subsonic server's idle 0 may come from a scan counter that idles at
+    // 0 (supysonic's does), so an empty store asks the songs themselves.
+    void zeroCountOnAnEmptyStore()
     {
+        // Songs there, an idle count of 0: the first unforced run copies them.
+        m_server->setFault([](const FakeRequest &r) -> std::optional<FakeResponse> {
+            if (SyncFakeSubsonic::methodOf(r) == "getScanStatus")
+                return FakeResponse::xml("<?xml version=\"1.0\"?><subsonic-response status=\"ok\" version=\"1.16.1\">"
+                                         "<scanStatus scanning=\"false\" count=\"0\"/></subsonic-response>");
+            return std::nullopt;
+        });
+        m_rig->syncAll(false);
+        QVERIFY(m_rig->sync->lastReport().ok);
+        QVERIFY(m_log->contains("服务器歌曲数量：未知，本地歌曲数量：0"));
+        QCOMPARE(m_rig->count("song"), 2700);
+
+        // Truly empty: the songs asked are none, the playlists are copied.
+        freshRig();
         m_server->setLibrary(FakeSubsonicLibrary::generate(0, 0, 0, 2, 0));
         m_server->http().clearRequests();
         m_rig->syncAll(false);
         QVERIFY(m_rig->sync->lastReport().ok);
+        QCOMPARE(m_rig->count("song"), 0);
+        QCOMPARE(m_rig->count("song_list"), 2);
+
+        // A count that is the library's size: 0 and 0 is nothing to copy,
+        // nothing asked beyond the status and no playlist phase; a forced
+        // run still runs.
+        FakeClock clock;
+        SyncRig rig(clock);
+        SyncFakeServerApi api(ServerKind::navidrome);
+        rig.api = &api;
+        QStringList asked;
+        api.onStatus = [&]() -> QCoro::Task<Result<ServerStatus>> {
+            asked << "status";
+            ServerStatus s;
+            s.scanStatus.count = 0;
+            co_return s;
+        };
+        api.onSongsPage = [&](int, int) -> QCoro::Task<Result<QList<Song>>> {
+            asked << "songs";
+            co_return QList<Song>();
+        };
+        api.onPlaylists = [&]() -> QCoro::Task<Result<QList<SongList>>> {
+            asked << "playlists";
+            co_return QList<SongList>();
+        };
+        rig.syncAll(false);
+        QVERIFY(rig.sync->lastReport().ok);
         QVERIFY(m_log->contains("服务器歌曲数量：0，本地歌曲数量：0"));
         QVERIFY(m_log->contains("服务端歌曲数量少于本地歌曲数量，无需同步"));
-        QStringList asked;
-        for (const auto &r : m_server->http().requests())
-            asked << SyncFakeSubsonic::methodOf(r);
-        asked.removeDuplicates();
-        asked.sort();
-        QCOMPARE(asked, (QStringList{"getScanStatus", "ping"}));
-        QCOMPARE(m_rig->count("song_list"), 0);
+        QCOMPARE(asked, QStringList{"status"});
+        rig.syncAll(true);
+        QVERIFY(rig.sync->lastReport().ok);
+        QCOMPARE(asked, (QStringList{"status", "status", "songs", "playlists"}));
+    }
+
+    // When nothing changed on the server, a run asks only what tells it so:
+    // the status (scan status and the folder index's change time) and the
+    // playlists, none of whose songs.
+    void noChangeRunAsksThreeThings_data()
+    {
+        QTest::addColumn<bool>("countKnown");
+        QTest::newRow("the server counts its songs") << true;
+        QTest::newRow("no count (not an admin)") << false;
+    }
+    void noChangeRunAsksThreeThings()
+    {
+        QFETCH(bool, countKnown);
+        if (!countKnown)
+            m_server->setFault([](const FakeRequest &r) -> std::optional<FakeResponse> {
+                if (SyncFakeSubsonic::methodOf(r) == "getScanStatus")
+                    return FakeResponse::xml("<?xml version=\"1.0\"?><subsonic-response status=\"failed\">"
+                                             "<error code=\"50\" message=\"Admin only\"/></subsonic-response>");
+                return std::nullopt;
+            });
+        QVERIFY(syncedOk(false));
+        const QStringList albumIds = column(m_rig->db, "select distinct sync_id from album");
+        auto methods = [this] {
+            QStringList asked;
+            for (const auto &r : m_server->http().requests())
+                asked << SyncFakeSubsonic::methodOf(r);
+            return asked;
+        };
+        m_server->http().clearRequests();
+        m_rig->syncAll(false);
+        QVERIFY(m_rig->sync->lastReport().ok);
+        QVERIFY(m_rig->sync->lastReport().upToDate);
+        QCOMPARE(methods(), (QStringList{"getScanStatus", "getIndexes", "getPlaylists"}));
+        // The phases did not run: the albums keep the last run's id.
+        QCOMPARE(column(m_rig->db, "select distinct sync_id from album"), albumIds);
+        QCOMPARE(m_rig->count("song"), 2700);
+        QCOMPARE(m_rig->count("song_list_relation"), 48);
+
+        // One playlist changed: only its songs are asked.
+        m_server->library().playlists[1].songIds = QStringList{"so-5"};
+        m_server->library().playlists[1].changed = QDateTime::currentDateTimeUtc();
+        m_server->http().clearRequests();
+        m_rig->syncAll(false);
+        QVERIFY(m_rig->sync->lastReport().ok);
+        QCOMPARE(methods(), (QStringList{"getScanStatus", "getIndexes", "getPlaylists", "getPlaylist"}));
+        QCOMPARE(column(m_rig->db, "select song_id from song_list_relation where song_list_id = 'pl-1'"),
+                 QStringList{"so-5"});
+
+        // A scan that added songs: they are fetched.
+        m_server->library().songs.append(FakeSubsonicLibrary::generate(2800, 600, 40, 6, 8).songs.mid(2700));
+        m_server->markScanned();
+        m_rig->syncAll(false);
+        QVERIFY(m_rig->sync->lastReport().ok);
+        QVERIFY(!m_rig->sync->lastReport().upToDate);
+        QCOMPARE(m_rig->count("song"), 2800);
+    }
+
+    // A server that caps a page is paged at its cap, without a gap.
+    void cappedServerIsPagedAtItsCap()
+    {
+        m_server->setPageCap(500);
         m_rig->syncAll(true);
         QVERIFY(m_rig->sync->lastReport().ok);
-        QCOMPARE(m_rig->count("song_list"), 2);
+        QCOMPARE(m_rig->count("song"), 2700);
+        QCOMPARE(m_rig->count("album"), 600);
+        QVERIFY(m_rig->sync->lastReport().songPaging.startsWith("500 rows"));
+        QVERIFY(m_rig->sync->lastReport().albumPaging.contains("the server's cap"));
+        QStringList offsets;
+        for (const auto &r : m_server->http().requests())
+            if (SyncFakeSubsonic::methodOf(r) == "search2")
+                offsets << r.queryValue("songOffset");
+        QCOMPARE(offsets.mid(0, 3), (QStringList{"0", "500", "1000"}));
+        for (qsizetype i = 1; i < offsets.size(); ++i)
+            QCOMPARE(offsets.at(i).toInt() - offsets.at(i - 1).toInt(), 500);
     }
 
     void audioStationFavourites()

@@ -98,20 +98,22 @@ private Q_SLOTS:
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<bool>("forced");
         QTest::addColumn<QString>("method");
-        QTest::addColumn<QString>("offset");
+        // Which of the method's requests fails (1 for the first).
+        QTest::addColumn<int>("nth");
         QTest::addColumn<QStringList>("unchanged");
         const QStringList playlists{"song_list", "song_list_relation"};
         for (bool forced : {true, false}) {
             const char *run = forced ? "forced" : "incremental";
             for (auto [fault, name] : {std::pair{Fault::http500, "500"}, std::pair{Fault::timeout, "timeout"},
                                        std::pair{Fault::malformed, "malformed"}})
-                // 700 local songs: an incremental run also starts at 500.
-                QTest::addRow("%s song page %s", run, name) << fault << forced << "search2" << "500" << kAllTables;
-            QTest::addRow("%s album page 500", run) << Fault::http500 << forced << "getAlbumList2" << "500"
+                // The second page: one was held before it failed.
+                QTest::addRow("%s song page %s", run, name) << fault << forced << "search2" << 2 << kAllTables;
+            QTest::addRow("%s first song page 500", run) << Fault::http500 << forced << "search2" << 1 << kAllTables;
+            QTest::addRow("%s album page 500", run) << Fault::http500 << forced << "getAlbumList2" << 2
                                                    << kAllTables;
-            QTest::addRow("%s artists malformed", run) << Fault::malformed << forced << "getArtists" << ""
+            QTest::addRow("%s artists malformed", run) << Fault::malformed << forced << "getArtists" << 1
                                                       << kAllTables;
-            QTest::addRow("%s playlists 500", run) << Fault::http500 << forced << "getPlaylists" << "" << playlists;
+            QTest::addRow("%s playlists 500", run) << Fault::http500 << forced << "getPlaylists" << 1 << playlists;
         }
     }
     void faultsChangeNothing()
@@ -119,15 +121,13 @@ private Q_SLOTS:
         QFETCH(Fault, fault);
         QFETCH(bool, forced);
         QFETCH(QString, method);
-        QFETCH(QString, offset);
+        QFETCH(int, nth);
         QFETCH(QStringList, unchanged);
         QVERIFY(storeFromAnEarlierRun());
         const QStringList before = tables(unchanged);
+        auto seen = std::make_shared<int>(0);
         m_server->setFault([=](const FakeRequest &r) -> std::optional<FakeResponse> {
-            if (SyncFakeSubsonic::methodOf(r) != method)
-                return std::nullopt;
-            const QString at = r.queryValue(method == "search2" ? "songOffset" : "offset");
-            if (!offset.isEmpty() && at != offset)
+            if (SyncFakeSubsonic::methodOf(r) != method || ++*seen != nth)
                 return std::nullopt;
             return faultResponse(fault);
         });
@@ -182,8 +182,9 @@ private Q_SLOTS:
         m_rig->syncAll(false);
         QVERIFY(m_rig->sync->lastReport().ok);
         m_server->library().songs.remove(0, 3);
-        m_server->setFault([](const FakeRequest &r) -> std::optional<FakeResponse> {
-            if (SyncFakeSubsonic::methodOf(r) == "search2" && r.queryValue("songOffset") == "500")
+        auto seen = std::make_shared<int>(0);
+        m_server->setFault([seen](const FakeRequest &r) -> std::optional<FakeResponse> {
+            if (SyncFakeSubsonic::methodOf(r) == "search2" && ++*seen == 2)
                 return FakeResponse::text(500, "boom");
             return std::nullopt;
         });

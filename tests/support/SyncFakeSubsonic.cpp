@@ -222,7 +222,9 @@ FakeResponse SyncFakeSubsonic::handle(const FakeRequest &request)
         return envelope(out);
     }
     if (method == QLatin1String("search2") || method == QLatin1String("search3")) {
-        const qsizetype count = request.queryValue(QStringLiteral("songCount")).toLongLong();
+        qsizetype count = request.queryValue(QStringLiteral("songCount")).toLongLong();
+        if (m_pageCap > 0)
+            count = std::min<qsizetype>(count, m_pageCap);
         const qsizetype offset = request.queryValue(QStringLiteral("songOffset")).toLongLong();
         const QByteArray tag = method == QLatin1String("search2") ? "searchResult2" : "searchResult3";
         out = "<" + tag + ">";
@@ -232,7 +234,9 @@ FakeResponse SyncFakeSubsonic::handle(const FakeRequest &request)
         return envelope(out);
     }
     if (method == QLatin1String("getAlbumList2") || method == QLatin1String("getAlbumList")) {
-        const qsizetype size = request.queryValue(QStringLiteral("size")).toLongLong();
+        qsizetype size = request.queryValue(QStringLiteral("size")).toLongLong();
+        if (m_pageCap > 0)
+            size = std::min<qsizetype>(size, m_pageCap);
         const qsizetype offset = request.queryValue(QStringLiteral("offset")).toLongLong();
         out = "<albumList2>";
         for (qsizetype i = offset; i < std::min<qsizetype>(offset + size, m_library.albums.size()); ++i) {
@@ -256,7 +260,15 @@ FakeResponse SyncFakeSubsonic::handle(const FakeRequest &request)
     if (method == QLatin1String("getIndexes") || method == QLatin1String("getArtists")) {
         // The tag index answers in "artists", the folder index in "indexes".
         const QByteArray tag = method == QLatin1String("getArtists") ? "artists" : "indexes";
-        out = "<" + tag + " lastModified=\"0\" ignoredArticles=\"\">";
+        const QByteArray changed = QByteArray::number(m_lastModifiedMs);
+        // The folder index answers only its change time when nothing changed
+        // since the time asked about.
+        bool sinceOk = false;
+        const qint64 since = request.queryValue(QStringLiteral("ifModifiedSince")).toLongLong(&sinceOk);
+        if (method == QLatin1String("getIndexes") && sinceOk && m_lastModifiedMs <= since)
+            return envelope("<indexes lastModified=\"" + changed + "\" ignoredArticles=\"\"/>");
+        out = "<" + tag + (method == QLatin1String("getIndexes") ? " lastModified=\"" + changed + "\"" : QByteArray())
+              + " ignoredArticles=\"\">";
         // One index per first letter, as a real server groups them.
         QMap<QString, QByteArray> groups;
         for (const FakeSubsonicArtist &a : std::as_const(m_library.artists)) {
@@ -284,7 +296,7 @@ FakeResponse SyncFakeSubsonic::handle(const FakeRequest &request)
         attr(o, "songCount", p.songIds.size());
         attr(o, "duration", p.songIds.size() * 200);
         attr(o, "created", isoUtc(p.created));
-        attr(o, "changed", isoUtc(p.created));
+        attr(o, "changed", isoUtc(p.changed.isValid() ? p.changed : p.created));
     };
     if (method == QLatin1String("getPlaylists")) {
         out = "<playlists>";

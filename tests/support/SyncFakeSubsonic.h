@@ -34,6 +34,9 @@ struct FakeSubsonicPlaylist {
     QString id, name, owner = QStringLiteral("admin");
     QStringList songIds;
     QDateTime created;
+    // When its name or songs last changed (a real server moves it on every
+    // change); unset means the creation time.
+    QDateTime changed;
 };
 
 struct FakeSubsonicLibrary {
@@ -66,6 +69,12 @@ public:
     void setLibrary(FakeSubsonicLibrary library) { m_library = std::move(library); }
     void setFault(Fault fault) { m_fault = std::move(fault); }
     void setScanning(bool scanning) { m_scanning = scanning; }
+    // A scan found the library changed: the folder index's change time
+    // ("lastModified", seconds apart as a scan's) moves on.
+    void markScanned() { m_lastModifiedMs += 1000; }
+    // At most this many songs or albums a page, as servers that cap a page
+    // answer (0: no cap).
+    void setPageCap(int cap) { m_pageCap = cap; }
     // Time spent building replies, for the benchmark's breakdown.
     qint64 serverNanos() const { return m_serverNanos; }
 
@@ -82,6 +91,8 @@ private:
     FakeSubsonicLibrary m_library;
     Fault m_fault;
     bool m_scanning = false;
+    qint64 m_lastModifiedMs = 1700000000000;
+    int m_pageCap = 0;
     qint64 m_serverNanos = 0;
     QHash<QString, qsizetype> m_songIndex;
 };

@@ -27,14 +27,10 @@ SyncRig::SyncRig(const Clock &clock)
     subsonic = std::make_unique<SubsonicApi>(context);
     api = subsonic.get();
 
-    LibrarySync::Services s;
-    s.clock = const_cast<Clock *>(&clock);
-    s.bus = &bus;
-    s.settings = &settings.settings();
-    s.library = library.get();
-    s.currentApi = [this]() -> ServerApi & { return *api; };
-    s.isOnlineAvailable = [this] { return online; };
-    sync = std::make_unique<LibrarySync>(s, writer);
+    sync = std::make_unique<LibrarySync>(
+        LibrarySync::Services{const_cast<Clock &>(clock), settings.settings(), *library, bus,
+                              [this]() -> ServerApi & { return *api; }, [this] { return online; }},
+        writer);
 }
 
 void SyncRig::connect(const QUrl &url, const QString &user, const QString &password)

@@ -41,6 +41,7 @@ Result<DataFetchSettings> DataFetchSettings::fromJson(const QJsonObject &json)
     s.lastFetchTimeOfArtist = timeAt(f, u"lastFetchTimeOfArtist"_s);
     s.fetchIntervalOfArtist = f.integer(u"fetchIntervalOfArtist"_s, 1);
     s.lastFetchTimeOfFavorite = timeAt(f, u"lastFetchTimeOfFavorite"_s);
+    s.syncedServerScanTime = timeAt(f, u"syncedServerScanTime"_s);
     if (!f.ok())
         return f.failure();
     return s;
@@ -60,7 +61,8 @@ OrderedJson DataFetchSettings::toJson() const
         .add(u"fetchIntervalOfAlbum"_s, fetchIntervalOfAlbum)
         .add(u"lastFetchTimeOfArtist"_s, msOf(lastFetchTimeOfArtist))
         .add(u"fetchIntervalOfArtist"_s, fetchIntervalOfArtist)
-        .add(u"lastFetchTimeOfFavorite"_s, msOf(lastFetchTimeOfFavorite));
+        .add(u"lastFetchTimeOfFavorite"_s, msOf(lastFetchTimeOfFavorite))
+        .add(u"syncedServerScanTime"_s, msOf(syncedServerScanTime));
 }
 
 } // namespace lumora

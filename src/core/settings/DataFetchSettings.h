@@ -27,6 +27,10 @@ struct DataFetchSettings {
     std::optional<QDateTime> lastFetchTimeOfArtist;
     int fetchIntervalOfArtist = 1;
     std::optional<QDateTime> lastFetchTimeOfFavorite;
+    // The server's own last scan time as the last complete synchronisation
+    // saw it: while the server reports the same one, nothing was added or
+    // removed there since.
+    std::optional<QDateTime> syncedServerScanTime;
 
     static Result<DataFetchSettings> fromJson(const QJsonObject &json);
     OrderedJson toJson() const;

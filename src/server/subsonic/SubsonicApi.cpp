@@ -31,6 +31,9 @@ constexpr int kTopSongCount = 30;
 // Subsonic's "requested data was not found".
 constexpr int kNotFoundCode = 70;
 constexpr int kUpgradeCode = 30;
+// 9999-12-31: "changed since then?" is always no, so the folder index
+// answers with its change time alone.
+constexpr qint64 kFarFutureMs = 253402214400000;
 
 } // namespace
 
@@ -175,18 +178,26 @@ QCoro::Task<Result<ServerStatus>> SubsonicApi::getServerStatus()
     ServerStatus status;
     bool anyRead = false;
     std::optional<Failure> lastFailure;
-    auto scan = co_await call(QStringLiteral("rest/getScanStatus"), {});
-    if (scan) {
+    auto takeRoot = [&](const SubsonicEnvelope &envelope) {
         anyRead = true;
         status.status = QStringLiteral("ok");
-        status.version = scan->version.value_or(QString());
+        status.version = envelope.version.value_or(status.version);
+        status.type = envelope.type.value_or(status.type);
+        status.serverVersion = envelope.serverVersion.value_or(status.serverVersion);
+    };
+    auto scan = co_await call(QStringLiteral("rest/getScanStatus"), {});
+    if (scan) {
+        takeRoot(scan.value());
         if (scan->payload) {
             bool ok = false;
             const int count = scan->payload->attributeOr(QStringLiteral("count"), QStringLiteral("0")).toInt(&ok);
-            status.scanStatus.count = ok ? count : 0;
             if (!ok)
                 logError(QStringLiteral("扫描状态解析失败: count"));
             status.scanStatus.scanning = scan->payload->attribute(QStringLiteral("scanning")) == QStringLiteral("true");
+            // Some servers count only the files of the running scan and say
+            // 0 when idle, so an idle 0 is no song count: unknown, not none.
+            if (ok && (count > 0 || status.scanStatus.scanning))
+                status.scanStatus.count = count;
             if (scan->type == QStringLiteral("navidrome")) {
                 const auto last = tryParseDateTime(scan->payload->attributeOr(QStringLiteral("lastScan"), QString()));
                 status.scanStatus.lastScan = last ? formatDateTime(*last) : QString();
@@ -195,16 +206,28 @@ QCoro::Task<Result<ServerStatus>> SubsonicApi::getServerStatus()
     } else {
         lastFailure = logFailure(QStringLiteral("获取扫描状态失败: "), scan.failure());
     }
-    auto ping = co_await call(QStringLiteral("rest/ping"), {});
-    if (ping) {
-        anyRead = true;
-        status.status = QStringLiteral("ok");
-        status.version = ping->version.value_or(status.version);
-        status.type = ping->type.value_or(QString());
-        status.serverVersion = ping->serverVersion.value_or(QString());
-    } else {
-        lastFailure = logFailure(QStringLiteral("ping error: "), ping.failure());
+    if (!status.scanStatus.lastScan.isEmpty())
+        co_return status;
+    // The folder index says when the library last changed; asked as of a
+    // time still to come, it answers only that, without the index itself.
+    // It also carries what the ping would (type and version).
+    const QueryItems since{{QStringLiteral("ifModifiedSince"), QString::number(kFarFutureMs)}};
+    auto index = co_await call(QStringLiteral("rest/getIndexes"), since);
+    if (index) {
+        takeRoot(index.value());
+        bool ok = false;
+        const qint64 changed =
+            index->payload ? index->payload->attributeOr(QStringLiteral("lastModified"), QString()).toLongLong(&ok) : 0;
+        if (ok && changed > 0)
+            status.scanStatus.lastScan = formatDateTime(QDateTime::fromMSecsSinceEpoch(changed));
+        co_return status;
     }
+    logFailure(QStringLiteral("获取索引时间失败: "), index.failure());
+    auto ping = co_await call(QStringLiteral("rest/ping"), {});
+    if (ping)
+        takeRoot(ping.value());
+    else
+        lastFailure = logFailure(QStringLiteral("ping error: "), ping.failure());
     if (!anyRead && lastFailure)
         co_return *lastFailure;
     co_return status;

@@ -8,6 +8,7 @@
 #include "core/db/Database.h"
 #include "core/db/DatabaseThread.h"
 #include "core/db/LocalLibraryQueries.h"
+#include "core/db/Statement.h"
 #include "core/library/AlbumListType.h"
 #include "core/library/DateTimeText.h"
 #include "core/library/SortKeys.h"
@@ -67,14 +68,13 @@ ServerApi &LibrarySync::api()
 
 void LibrarySync::post(const BackgroundTaskEvent &event)
 {
-    if (m_services.bus)
-        m_services.bus->post(event);
+    m_services.bus.post(event);
 }
 
 void LibrarySync::saveFetchTime(std::optional<QDateTime> &field)
 {
-    field = m_services.clock->now();
-    m_services.settings->saveDataFetchSettings();
+    field = m_services.clock.now();
+    m_services.settings.saveDataFetchSettings();
 }
 
 // ---- Whole synchronisation -------------------------------------------------
@@ -95,8 +95,8 @@ QCoro::Task<> LibrarySync::syncLibraryFromServer(bool force)
 
 bool LibrarySync::startRun(const QString &syncId)
 {
-    LocalLibraryQueries &library = *m_services.library;
-    const bool online = m_services.isOnlineAvailable ? m_services.isOnlineAvailable() : true;
+    LocalLibraryQueries &library = m_services.library;
+    const bool online = m_services.isOnlineAvailable();
     if (library.runningSyncId() || !online) {
         logWarning(QStringLiteral("同步数据任务正在进行或当前处于离线模式"));
         return false;
@@ -124,7 +124,8 @@ QCoro::Task<Status> LibrarySync::runSync(QString syncId, bool force)
     if (!self)
         co_return Failure::cancelled();
     m_report.statusMs = step.elapsed();
-    const int localCount = m_services.library->countLocalSongs();
+    m_scanTimeAtStart = m_services.settings.serverConfig().lastScanTime;
+    const int localCount = m_services.library.countLocalSongs();
     logDebug(QStringLiteral("服务器歌曲数量：") + (serverCount ? QString::number(*serverCount) : QStringLiteral("未知"))
              + QStringLiteral("，本地歌曲数量：") + QString::number(localCount));
 
@@ -136,6 +137,7 @@ QCoro::Task<Status> LibrarySync::runSync(QString syncId, bool force)
         logWarning(QStringLiteral("增量同步未开启，无需同步数据"));
     } else if (plan == SongPlan::upToDate) {
         logDebug(QStringLiteral("服务端歌曲数量少于本地歌曲数量，无需同步"));
+        m_report.upToDate = true;
         if (localCount == 0)
             co_return Status();
     } else {
@@ -156,7 +158,7 @@ QCoro::Task<Status> LibrarySync::runSync(QString syncId, bool force)
 
 void LibrarySync::finishRun(const Status &outcome, qint64 elapsedMs)
 {
-    m_services.library->setRunningSyncId(std::nullopt);
+    m_services.library.setRunningSyncId(std::nullopt);
     m_report.ok = outcome.ok();
     m_report.totalMs = elapsedMs;
     BackgroundTaskEvent done = BackgroundTaskEvent::of(BackgroundTaskKind::loadingData, false);
@@ -184,7 +186,7 @@ QCoro::Task<std::optional<int>> LibrarySync::serverSongCount()
     }
     // The run goes on without a fresh status: the count kept from the last
     // answer decides, and the fetches tell whether the server is there.
-    const int stored = m_services.settings->serverConfig().songCount;
+    const int stored = m_services.settings.serverConfig().songCount;
     co_return stored;
 }
 
@@ -199,9 +201,20 @@ LibrarySync::SongPlan LibrarySync::planSongs(bool force, int localCount, std::op
     }
     if (serverCount && localCount == *serverCount)
         return SongPlan::upToDate;
-    if (!m_services.settings->dataFetchSettings().incrementalSync)
+    // No count to go by: the server's own scan time tells that nothing
+    // was added or removed since the last complete run.
+    if (!serverCount && localCount > 0 && libraryUnchanged())
+        return SongPlan::upToDate;
+    if (!m_services.settings.dataFetchSettings().incrementalSync)
         return SongPlan::off;
     return SongPlan::incremental;
+}
+
+bool LibrarySync::libraryUnchanged() const
+{
+    const ServerConfig &config = m_services.settings.serverConfig();
+    const std::optional<QDateTime> &synced = m_services.settings.dataFetchSettings().syncedServerScanTime;
+    return !config.scanning && m_scanTimeAtStart && synced && *m_scanTimeAtStart == *synced;
 }
 
 QCoro::Task<Status> LibrarySync::runPhases(QString syncId, int localCount, SongPlan plan)
@@ -221,15 +234,24 @@ QCoro::Task<Status> LibrarySync::runPhases(QString syncId, int localCount, SongP
         co_return Failure::cancelled();
     if (!begun)
         co_return begun;
-    // All three at once: each task runs until its first request is sent.
-    QCoro::Task<Result<int>> songTask = syncSongs(syncId, localCount, plan);
-    QCoro::Task<Result<int>> albumTask = syncAlbums(syncId);
-    QCoro::Task<Result<QList<Artist>>> artistTask = syncArtists(syncId);
-    const Result<int> songs = co_await songTask;
-    const Result<int> albums = co_await albumTask;
-    const Result<QList<Artist>> artists = co_await artistTask;
+    // One after another: most servers serve one request at a time, and a
+    // list asked beside another would spoil the timing its policy learns
+    // from. A failed phase ends the fetch; nothing is written then.
+    const Result<int> songs = co_await syncSongs(syncId, localCount, plan);
     if (!self)
         co_return Failure::cancelled();
+    Result<int> albums = Failure::cancelled(QStringLiteral("歌曲未同步"));
+    Result<QList<Artist>> artists = Failure::cancelled(QStringLiteral("歌曲未同步"));
+    if (songs) {
+        albums = co_await syncAlbums(syncId);
+        if (!self)
+            co_return Failure::cancelled();
+    }
+    if (songs && albums) {
+        artists = co_await syncArtists(syncId);
+        if (!self)
+            co_return Failure::cancelled();
+    }
     m_report.fetchMs = timer.elapsed();
 
     // One phase short: nothing of the three is written, so the store stays
@@ -258,7 +280,9 @@ QCoro::Task<Status> LibrarySync::runPhases(QString syncId, int localCount, SongP
         co_return saved;
     }
 
-    DataFetchSettings &times = m_services.settings->dataFetchSettings();
+    DataFetchSettings &times = m_services.settings.dataFetchSettings();
+    // What this run copied is the library as of the scan it saw at its start.
+    times.syncedServerScanTime = m_scanTimeAtStart;
     saveFetchTime(times.lastFetchTimeOfSong);
     logDebug(QStringLiteral("歌曲数据同步完成") + idText(syncId));
     post(BackgroundTaskEvent::of(BackgroundTaskKind::loadingSong, false));
@@ -285,9 +309,12 @@ Status LibrarySync::checkFetched(const QString &syncId, const Result<int> &songs
         if (!failure)
             failure = *f;
     };
+    // A phase after a failed one never started and says nothing.
     check(songs ? nullptr : &songs.failure(), "同步歌曲数据失败", BackgroundTaskKind::loadingSong);
-    check(albums ? nullptr : &albums.failure(), "同步专辑数据失败", BackgroundTaskKind::loadingAlbum);
-    check(artists ? nullptr : &artists.failure(), "同步歌手数据失败", BackgroundTaskKind::loadingArtist);
+    if (songs)
+        check(albums ? nullptr : &albums.failure(), "同步专辑数据失败", BackgroundTaskKind::loadingAlbum);
+    if (songs && albums)
+        check(artists ? nullptr : &artists.failure(), "同步歌手数据失败", BackgroundTaskKind::loadingArtist);
     if (failure)
         return *failure;
     return Status();
@@ -316,11 +343,12 @@ constexpr WindowTexts windowTexts()
 } // namespace
 
 template <typename T>
-std::vector<QCoro::Task<Result<QList<T>>>> LibrarySync::requestWindow(int start, int end)
+std::vector<QCoro::Task<Result<QList<T>>>> LibrarySync::requestPages(int start, PagePlan plan)
 {
     std::vector<QCoro::Task<Result<QList<T>>>> pages;
-    for (int from = start; from < end; from += pageSize) {
-        const int to = std::min(from + pageSize, end);
+    for (int i = 0; i < plan.inFlight; ++i) {
+        const int from = start + i * plan.pageSize;
+        const int to = from + plan.pageSize;
         if constexpr (std::is_same_v<T, Song>)
             pages.push_back(api().getSongsPage(from, to, m_songListType));
         else
@@ -330,23 +358,24 @@ std::vector<QCoro::Task<Result<QList<T>>>> LibrarySync::requestWindow(int start,
 }
 
 template <typename T>
-QCoro::Task<Result<int>> LibrarySync::fetchWindows(QString syncId, int start)
+QCoro::Task<Result<int>> LibrarySync::fetchPages(QString syncId, int start, PagePolicy &policy)
 {
     constexpr WindowTexts texts = windowTexts<T>();
     QPointer<LibrarySync> self(this);
     QString previousFirst;
     int held = 0;
-    for (;; start += windowSize) {
-        const int end = start + windowSize;
-        // The pages are asked at once and held one by one in request order,
-        // each as soon as it and those before it arrived: no step of the
-        // loop handles more than a page. Every page is awaited, also after
-        // a failure, so none outlives the window.
-        std::vector<QCoro::Task<Result<QList<T>>>> pages = requestWindow<T>(start, end);
+    int offset = start;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 sentAt = clock.nsecsElapsed();
+    std::vector<QCoro::Task<Result<QList<T>>>> batch = requestPages<T>(offset, policy.next());
+    for (;;) {
+        // Every page of a batch is awaited, also after a failure, so none
+        // outlives the run.
         std::optional<Failure> failure;
-        std::optional<QString> windowFirst;
-        int windowRows = 0;
-        for (auto &page : pages) {
+        QList<QList<T>> answered;
+        QList<int> rowsPerPage;
+        for (auto &page : batch) {
             Result<QList<T>> rows = co_await page;
             if (!self || failure)
                 continue;
@@ -354,39 +383,63 @@ QCoro::Task<Result<int>> LibrarySync::fetchWindows(QString syncId, int start)
                 failure = rows.failure();
                 continue;
             }
-            if (rows->isEmpty())
-                continue;
-            if (!windowFirst) {
-                windowFirst = rows->first().id;
-                // A server that ignores the offset would answer the same window for ever.
-                if (*windowFirst == previousFirst) {
-                    failure = Failure::malformed(QString::fromUtf8(texts.repeated) + QString::number(start)
-                                                 + QLatin1Char(')'));
-                    continue;
-                }
-            }
-            windowRows += int(rows->size());
-            WriteBatch batch = holdRows(syncId, rows.value());
-            QElapsedTimer staging;
-            staging.start();
-            const Status staged = co_await write(std::move(batch));
-            if (!self)
-                continue;
-            m_report.stageMs += staging.elapsed();
-            if (!staged)
-                failure = staged.failure();
+            rowsPerPage << int(rows->size());
+            answered << std::move(rows).value();
         }
+        const qint64 micros = (clock.nsecsElapsed() - sentAt) / 1000;
+        batch.clear();
         if (!self)
             co_return Failure::cancelled();
         if (failure)
             co_return *failure;
-        if (windowRows == 0)
+        int batchRows = 0;
+        QString batchFirst;
+        for (const QList<T> &rows : std::as_const(answered)) {
+            if (batchFirst.isEmpty() && !rows.isEmpty())
+                batchFirst = rows.first().id;
+            batchRows += int(rows.size());
+        }
+        // A server that ignores the offset would answer the same page for ever.
+        if (batchRows > 0 && batchFirst == previousFirst)
+            co_return Failure::malformed(QString::fromUtf8(texts.repeated) + QString::number(offset)
+                                         + QLatin1Char(')'));
+        previousFirst = batchFirst;
+        const bool more = policy.observe(rowsPerPage, micros);
+        offset += batchRows;
+        // The next batch is on its way while this one is held.
+        if (more) {
+            sentAt = clock.nsecsElapsed();
+            batch = requestPages<T>(offset, policy.next());
+        }
+        for (QList<T> &rows : answered) {
+            if (rows.isEmpty())
+                continue;
+            WriteBatch hold = holdRows(syncId, rows);
+            rows = QList<T>();
+            QElapsedTimer staging;
+            staging.start();
+            const Status staged = co_await write(std::move(hold));
+            if (!self)
+                break;
+            m_report.stageMs += staging.elapsed();
+            if (!staged && !failure)
+                failure = staged.failure();
+        }
+        if (self) {
+            held += batchRows;
+            if (batchRows > 0)
+                post(BackgroundTaskEvent::of(texts.kind, true, progress(texts.zh, texts.en, start + held)));
+        }
+        if (!self || failure || !more) {
+            // A batch sent ahead is still awaited, so that none outlives the run.
+            for (auto &page : batch)
+                co_await page;
+            if (!self)
+                co_return Failure::cancelled();
+            if (failure)
+                co_return *failure;
             break;
-        previousFirst = *windowFirst;
-        held += windowRows;
-        post(BackgroundTaskEvent::of(texts.kind, true, progress(texts.zh, texts.en, end)));
-        if (windowRows < windowSize)
-            break;
+        }
     }
     co_return held;
 }
@@ -426,8 +479,10 @@ QCoro::Task<Result<int>> LibrarySync::syncSongs(QString syncId, int localCount, 
         m_songsForced = full;
         m_songListType = full ? AlbumListType::title : AlbumListType::recentAdd;
         // Incremental: re-read the last partial page, then whatever was added behind it.
-        const int start = full ? 0 : (localCount / pageSize) * pageSize;
-        const Result<int> held = co_await fetchWindows<Song>(syncId, start);
+        const int start = full ? 0 : (localCount / rereadStep) * rereadStep;
+        PagePolicy policy;
+        const Result<int> held = co_await fetchPages<Song>(syncId, start, policy);
+        m_report.songPaging = policy.describe();
         if (!self)
             co_return Failure::cancelled();
         m_report.songFetchMs = timer.elapsed();
@@ -456,7 +511,9 @@ QCoro::Task<Result<int>> LibrarySync::syncAlbums(QString syncId)
     logDebug(QStringLiteral("同步专辑数据中") + idText(syncId));
     post(BackgroundTaskEvent::of(BackgroundTaskKind::loadingAlbum, true,
                                  progress("正在同步专辑数据", "Syncing album data", 0)));
-    const Result<int> held = co_await fetchWindows<Album>(syncId, 0);
+    PagePolicy policy;
+    const Result<int> held = co_await fetchPages<Album>(syncId, 0, policy);
+    m_report.albumPaging = policy.describe();
     if (!self)
         co_return Failure::cancelled();
     m_report.albumFetchMs = timer.elapsed();
@@ -516,7 +573,7 @@ void LibrarySync::saveSongFolders(QList<Song> &songs)
 QCoro::Task<Status> LibrarySync::saveLibrary(QString syncId, QList<Artist> artists, bool replaceSongs)
 {
     QPointer<LibrarySync> self(this);
-    if (!m_services.library->database().isOpen())
+    if (!m_services.library.database().isOpen())
         co_return Failure::io(QStringLiteral("database not open"));
     // Rows are made here; the database thread only runs the statements.
     QList<Row> folders;
@@ -553,7 +610,7 @@ QCoro::Task<Status> LibrarySync::saveLibrary(QString syncId, QList<Artist> artis
     // The GUI connection's change stamp sees the other connection's commit;
     // the cached records are dropped now rather than at the next read.
     if (saved)
-        m_services.library->releaseSongCache();
+        m_services.library.releaseSongCache();
     co_return saved;
 }
 
@@ -563,7 +620,7 @@ QCoro::Task<Status> LibrarySync::syncPlaylists(QString syncId)
 {
     QPointer<LibrarySync> self(this);
     auto refusedByFullRun = [&] {
-        const auto running = m_services.library->runningSyncId();
+        const auto running = m_services.library.runningSyncId();
         return running && *running != syncId;
     };
     if (refusedByFullRun()) {
@@ -592,7 +649,7 @@ QCoro::Task<Status> LibrarySync::syncPlaylists(QString syncId)
 QCoro::Task<Status> LibrarySync::runPlaylistPhase(QString syncId)
 {
     QPointer<LibrarySync> self(this);
-    LocalLibraryQueries &library = *m_services.library;
+    LocalLibraryQueries &library = m_services.library;
     logDebug(QStringLiteral("同步歌单数据中") + idText(syncId));
     post(BackgroundTaskEvent::of(BackgroundTaskKind::loadingSongList, true,
                                  progress("正在同步歌单数据", "Syncing playlist data", 0)));
@@ -610,13 +667,26 @@ QCoro::Task<Status> LibrarySync::runPlaylistPhase(QString syncId)
         co_return Failure::cancelled();
     if (!lists)
         co_return failed(lists.failure());
-    saveFetchTime(m_services.settings->dataFetchSettings().lastFetchTimeOfSongList);
+    saveFetchTime(m_services.settings.dataFetchSettings().lastFetchTimeOfSongList);
     m_report.playlistsFetched = int(lists->size());
 
     std::optional<Failure> firstFailure;
     int done = 0;
     for (SongList &list : lists.value()) {
         list.syncId = syncId;
+        if (playlistUnchanged(list)) {
+            // Its links stand; the row takes this run's id and the server's fields.
+            ++done;
+            WriteBatch row;
+            row.addRows(QStringLiteral("INSERT OR REPLACE"), QStringLiteral("song_list"), {list.toRow()});
+            const Status saved = co_await write(std::move(row));
+            if (!self)
+                co_return Failure::cancelled();
+            if (!saved)
+                co_return failed(saved.failure());
+            continue;
+        }
+        ++m_report.playlistsAsked;
         Result<QList<Song>> songs = co_await api().getPlaylistSongs(list.id);
         if (!self)
             co_return Failure::cancelled();
@@ -647,7 +717,7 @@ QCoro::Task<Status> LibrarySync::runPlaylistPhase(QString syncId)
                                      progress("正在同步歌单数据", "Syncing playlist data", done)));
     }
 
-    saveFetchTime(m_services.settings->dataFetchSettings().lastFetchTimeOfSongList);
+    saveFetchTime(m_services.settings.dataFetchSettings().lastFetchTimeOfSongList);
     if (firstFailure)
         co_return failed(*firstFailure);
     // Only a complete answer tells which lists are gone from the server.
@@ -690,11 +760,30 @@ WriteBatch LibrarySync::playlistSongsBatch(const SongList &listIn, const QList<S
     return batch;
 }
 
+bool LibrarySync::playlistUnchanged(const SongList &list)
+{
+    // Only these kinds keep a change time that moves with the playlist's
+    // songs; a missing one reads as the current time and never matches.
+    const ServerKind kind = api().kind();
+    if (kind != ServerKind::subsonic && kind != ServerKind::navidrome)
+        return false;
+    const std::optional<SongList> stored = m_services.library.loadSongListRow(list.id);
+    if (!stored || !list.updateTime.isValid() || stored->songCount != list.songCount)
+        return false;
+    // Compared as stored, to the millisecond.
+    if (dateTimeToRowValue(stored->updateTime) != dateTimeToRowValue(list.updateTime))
+        return false;
+    Statement links = m_services.library.database().prepare(
+        QStringLiteral("SELECT count(*) FROM song_list_relation WHERE song_list_id = ?"));
+    links.bind(1, list.id);
+    return links.next() && links.integer(0) == list.songCount;
+}
+
 void LibrarySync::addAudioStationFavourites(WriteBatch &batch, const QString &playlistId, const QList<Song> &songs)
 {
     if (api().kind() != ServerKind::audioStation)
         return;
-    const std::optional<QString> favourites = m_services.settings->serverConfig().favoriteSongListId;
+    const std::optional<QString> favourites = m_services.settings.serverConfig().favoriteSongListId;
     if (!favourites || *favourites != playlistId)
         return;
     batch.add(QStringLiteral("UPDATE song SET starred = NULL"));
@@ -709,7 +798,7 @@ void LibrarySync::addAudioStationFavourites(WriteBatch &batch, const QString &pl
 QCoro::Task<Status> LibrarySync::syncPlaylistSongs(QString playlistId)
 {
     QPointer<LibrarySync> self(this);
-    LocalLibraryQueries &library = *m_services.library;
+    LocalLibraryQueries &library = m_services.library;
     const std::optional<SongList> row = library.loadSongListRow(playlistId);
     if (!row)
         co_return Status();
@@ -733,7 +822,7 @@ QCoro::Task<Status> LibrarySync::syncPlaylistSongs(QString playlistId)
 
 QCoro::Task<Status> LibrarySync::refreshServerStatus()
 {
-    if (m_services.isOnlineAvailable && !m_services.isOnlineAvailable())
+    if (!m_services.isOnlineAvailable())
         co_return Status();
     const Result<std::optional<int>> refreshed = co_await refreshStatus();
     if (!refreshed)
@@ -744,7 +833,7 @@ QCoro::Task<Status> LibrarySync::refreshServerStatus()
 QCoro::Task<Result<std::optional<int>>> LibrarySync::refreshStatus()
 {
     QPointer<LibrarySync> self(this);
-    if (m_services.isOnlineAvailable && !m_services.isOnlineAvailable())
+    if (!m_services.isOnlineAvailable())
         co_return Failure::network(QStringLiteral("offline"));
     const quint64 generation = ++m_statusGeneration;
     post(BackgroundTaskEvent::of(BackgroundTaskKind::getServerStatus, true));
@@ -758,7 +847,7 @@ QCoro::Task<Result<std::optional<int>>> LibrarySync::refreshStatus()
         post(e);
         co_return status.failure();
     }
-    SettingsStore &settings = *m_services.settings;
+    SettingsStore &settings = m_services.settings;
     ServerConfig &config = settings.serverConfig();
     config.scanning = status->scanStatus.scanning;
     // A server that does not say (no scan status for this user) keeps the
@@ -781,7 +870,7 @@ QCoro::Task<Result<std::optional<int>>> LibrarySync::refreshStatus()
 QCoro::Task<> LibrarySync::recheckServerStatus(quint64 generation)
 {
     QPointer<LibrarySync> self(this);
-    co_await m_services.clock->sleep(std::chrono::milliseconds(statusRecheckMs));
+    co_await m_services.clock.sleep(std::chrono::milliseconds(statusRecheckMs));
     // A newer refresh has taken over.
     if (!self || generation != m_statusGeneration)
         co_return;

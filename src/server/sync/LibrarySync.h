@@ -7,6 +7,8 @@
 #include "core/library/MusicFolder.h"
 #include "core/library/SongList.h"
 #include "core/library/AlbumListType.h"
+#include "core/Required.h"
+#include "server/sync/PagePolicy.h"
 #include "server/sync/SyncStage.h"
 
 #include <QCoroTask>
@@ -36,25 +38,35 @@ struct BackgroundTaskEvent;
 // only when every page arrived; a playlist whose songs could not be fetched
 // keeps its links; stale rows are pruned only after a complete answer.
 //
-// Every write of a run (the song and album windows, the final swap, the
+// Every write of a run (the song and album pages, the final swap, the
 // playlists' links) is made on the database thread, so the window stays
 // responsive at any library size.
+//
+// The request pattern follows the server: each list is paged as its
+// PagePolicy learns from the first pages (large pages unless the server
+// caps them, side by side only when that is faster per row), and the
+// phases run one after another, as most servers serve one request at a
+// time. A run when nothing changed asks only the status and the playlists.
 class LibrarySync : public QObject {
     Q_OBJECT
 public:
+    // Everything is required: a services struct that leaves one out does
+    // not compile.
     struct Services {
-        Clock *clock = nullptr;
-        EventBus *bus = nullptr;
-        SettingsStore *settings = nullptr;
-        LocalLibraryQueries *library = nullptr;
+        Clock &clock;
+        SettingsStore &settings;
+        LocalLibraryQueries &library;
+        // Where the progress events go.
+        EventBus &bus;
         // The backend of the current server kind (serverApiFor).
-        std::function<ServerApi &()> currentApi;
+        Required<ServerApi &()> currentApi;
         // A network exists and forced offline mode is off.
-        std::function<bool()> isOnlineAvailable;
+        Required<bool()> isOnlineAvailable;
     };
 
-    static constexpr int pageSize = 500;
-    static constexpr int windowSize = 2500;
+    // An incremental run re-reads from the last multiple of this below the
+    // stored count, so that the last partial page is read again.
+    static constexpr int rereadStep = 500;
     static constexpr int statusRecheckMs = 5000;
 
     // Where the time of the last full run went, for logs and the benchmark.
@@ -66,6 +78,12 @@ public:
         int songsFetched = 0, albumsFetched = 0, artistsFetched = 0, playlistsFetched = 0;
         qint64 statusMs = 0, fetchMs = 0, songFetchMs = 0, albumFetchMs = 0, artistFetchMs = 0;
         qint64 folderMs = 0, stageMs = 0, writeMs = 0, playlistMs = 0, totalMs = 0;
+        // The paging each list's policy chose ("" when the list was not asked).
+        QString songPaging, albumPaging;
+        // Playlists whose songs were asked (the others had not changed).
+        int playlistsAsked = 0;
+        // The song, album and artist phases were skipped: nothing changed.
+        bool upToDate = false;
     };
 
     // `writer` runs the bulk writes (holding tables, final swap).
@@ -116,14 +134,15 @@ private:
     QCoro::Task<Result<int>> syncSongs(QString syncId, int localCount, SongPlan plan);
     QCoro::Task<Result<int>> syncAlbums(QString syncId);
     QCoro::Task<Result<QList<Artist>>> syncArtists(QString syncId);
-    // The one window loop of songs and albums: windows of five pages, held
-    // as they arrive, until a window is empty or short. Rows held.
+    // The one page loop of songs and albums: batches as the policy plans
+    // them, the next one sent before the last is held, until the list ends.
+    // Rows held.
     template <typename T>
-    QCoro::Task<Result<int>> fetchWindows(QString syncId, int start);
-    // The page requests of one window, all sent at once.
+    QCoro::Task<Result<int>> fetchPages(QString syncId, int start, PagePolicy &policy);
+    // The page requests of one batch, all sent at once.
     template <typename T>
-    std::vector<QCoro::Task<Result<QList<T>>>> requestWindow(int start, int end);
-    // The batch that holds a window, once its records are made ready.
+    std::vector<QCoro::Task<Result<QList<T>>>> requestPages(int start, PagePlan plan);
+    // The batch that holds a page, once its records are made ready.
     WriteBatch holdRows(const QString &syncId, QList<Song> &songs);
     WriteBatch holdRows(const QString &syncId, QList<Album> &albums);
     // Writes everything held, in one transaction on the database thread.
@@ -137,6 +156,12 @@ private:
     // One playlist's song links and row (and the AudioStation favourite
     // marks when it is that list), as one batch.
     WriteBatch playlistSongsBatch(const SongList &list, const QList<Song> &songs);
+    // The stored playlist is as the server lists it now, by a change time
+    // that the server keeps for its songs.
+    bool playlistUnchanged(const SongList &list);
+    // Nothing changed on the server since the last complete run: it has
+    // not scanned since (by its own scan time) and does not scan now.
+    bool libraryUnchanged() const;
     void addAudioStationFavourites(WriteBatch &batch, const QString &playlistId, const QList<Song> &songs);
     // refreshServerStatus, with the song count the server reported (none
     // when it did not say).
@@ -155,6 +180,8 @@ private:
     QHash<QString, bool> m_folderIds;
     QList<LocalSongInfo> m_localInfos;
     bool m_songsForced = false;
+    // The server's scan time when this run began.
+    std::optional<QDateTime> m_scanTimeAtStart;
     bool m_playlistBusy = false;
     quint64 m_statusGeneration = 0;
 };
