@@ -20,6 +20,7 @@
 #include "core/settings/SettingsStore.h"
 #include "server/ServerApiRegistry.h"
 #include "server/http/HttpClient.h"
+#include "server/http/HttpInterceptor.h"
 #include "server/login/LoginFlow.h"
 #include "server/quickconnect/QuickConnectResolver.h"
 #include "server/sync/LibrarySync.h"
@@ -98,6 +99,47 @@ private:
     QThread m_thread;
     QObject *m_context;
 };
+
+// Counts the requests a backend sends, and names them.
+class RequestCounter : public HttpInterceptor {
+public:
+    Status onRequest(HttpRequest &request) override
+    {
+        paths << request.path.section(QLatin1Char('/'), -1);
+        return Status();
+    }
+    QStringList paths;
+};
+
+// The server's floor: the fewest, largest requests that fetch every song,
+// album, artist and playlist, one after another, as the backend reads them.
+QCoro::Task<qint64> serverFloorMs(ServerApi &api, int songs, int albums)
+{
+    QElapsedTimer timer;
+    timer.start();
+    // Asked for all that is left; a server that caps a page is asked again.
+    for (int at = 0; at < songs;) {
+        auto page = co_await api.getSongsPage(at, songs + 1, AlbumListType::title);
+        if (!page || page->isEmpty())
+            break;
+        at += int(page->size());
+    }
+    for (int at = 0; at < albums;) {
+        auto page = co_await api.getAlbumsPage(at, albums + 1, AlbumListType::recentAdd);
+        if (!page || page->isEmpty())
+            break;
+        at += int(page->size());
+    }
+    auto artists = co_await api.getArtists();
+    (void)artists;
+    auto lists = co_await api.getPlaylists();
+    if (lists)
+        for (const SongList &list : lists.value()) {
+            auto entries = co_await api.getPlaylistSongs(list.id);
+            (void)entries;
+        }
+    co_return timer.elapsed();
+}
 
 } // namespace
 
@@ -236,6 +278,9 @@ int main(int argc, char **argv)
                                            [] { return true; }},
                      writer);
 
+    auto counter = std::make_shared<RequestCounter>();
+    registry.serverApiFor(*kind).http().addInterceptor(counter);
+
     QElapsedTimer timer;
     timer.start();
     const LoginResult result = QCoro::waitFor(login.submitLogin({*kind, serverUrl, user, password})).result;
@@ -250,12 +295,19 @@ int main(int argc, char **argv)
     qint64 lastTick = 0, worstGap = 0;
     QTimer ticker;
     ticker.setInterval(5);
+    // The stalls past 30 ms, with when they ended, to find where they come from.
+    QList<QPair<qint64, qint64>> stalls;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        worstGap = std::max(worstGap, gapClock.elapsed() - lastTick);
+        const qint64 gap = gapClock.elapsed() - lastTick;
+        worstGap = std::max(worstGap, gap);
         lastTick = gapClock.elapsed();
+        if (gap > 30)
+            stalls.append({lastTick, gap});
     });
+    counter->paths.clear();
     ticker.start();
     timer.restart();
+    const qint64 syncStartedAt = gapClock.elapsed();
     QCoro::waitFor(sync.syncLibraryFromServer(true));
     ticker.stop();
     const double syncMs = double(timer.elapsed());
@@ -272,10 +324,44 @@ int main(int argc, char **argv)
     line("write_ms", double(r.writeMs), "ms");
     line("playlist_ms", double(r.playlistMs), "ms");
     line("worst_event_loop_gap_ms", double(worstGap), "ms");
+    for (const auto &[at, gap] : std::as_const(stalls))
+        std::printf("stall: %lld ms ending at %lld ms\n", qlonglong(gap), qlonglong(at - syncStartedAt));
     if (fake)
         line("fake_server_reply_ms", double(fake->serverNanos()) / 1e6, "ms");
 
     line("sync_peak_rss", peakMb(), "MB");
+    line("song_paging", r.songPaging);
+    line("album_paging", r.albumPaging);
+    line("sync_requests", double(counter->paths.size()));
+
+    // The floor, measured beside the sync in the same run: once after it
+    // (the server warm, as for the sync's later pages) and the ratio to it.
+    if (r.ok) {
+        const qint64 floorMs = QCoro::waitFor(serverFloorMs(registry.serverApiFor(), r.songsFetched, r.albumsFetched));
+        line("server_floor_ms", double(floorMs), "ms");
+        line("sync_to_floor_ratio", floorMs > 0 ? syncMs / double(floorMs) : 0.0);
+    }
+
+    // A restart with nothing changed on the server: a new synchronisation
+    // object over the same store, not forced, as the home refresh starts it.
+    if (r.ok) {
+        LibrarySync restarted(LibrarySync::Services{Clock::system(), settings, library, bus,
+                                                    [&registry]() -> ServerApi & { return registry.serverApiFor(); },
+                                                    [] { return true; }},
+                              writer);
+        counter->paths.clear();
+        worstGap = 0;
+        lastTick = gapClock.elapsed();
+        ticker.start();
+        timer.restart();
+        QCoro::waitFor(restarted.syncLibraryFromServer(false));
+        ticker.stop();
+        line("restart_sync_ok", restarted.lastReport().ok ? QStringLiteral("yes") : restarted.lastReport().failure);
+        line("restart_sync_ms", double(timer.elapsed()), "ms");
+        line("restart_requests", double(counter->paths.size()));
+        line("restart_asked", counter->paths.join(QLatin1Char(' ')));
+        line("restart_up_to_date", restarted.lastReport().upToDate ? QStringLiteral("yes") : QStringLiteral("no"));
+    }
     // What the sort keys alone cost: once in the backend's mapping and once
     // more when a row is written, for every song of the fake library.
     if (fake) {

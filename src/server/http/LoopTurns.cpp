@@ -30,6 +30,17 @@ QCoro::Task<> LoopTurns::take()
     co_await qCoro(&ticket, &LoopTurnTicket::called);
 }
 
+QCoro::Task<> LoopTurns::yieldTurn()
+{
+    LoopTurnTicket ticket;
+    m_waiting.emplace_back(&ticket);
+    if (!m_busy) {
+        m_busy = true;
+        scheduleTurnOver();
+    }
+    co_await qCoro(&ticket, &LoopTurnTicket::called);
+}
+
 void LoopTurns::scheduleTurnOver()
 {
     // A posted call runs in the next pass, after what this pass still holds.

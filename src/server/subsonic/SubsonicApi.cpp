@@ -6,6 +6,7 @@
 #include "core/settings/DateTimeText.h"
 #include "server/ServerHelpers.h"
 #include "server/http/ErrorInfo.h"
+#include "server/http/LoopTurns.h"
 #include "server/subsonic/SubsonicParser.h"
 
 #include <algorithm>
@@ -138,7 +139,10 @@ QCoro::Task<Result<SubsonicEnvelope>> SubsonicApi::call(QString path, QueryItems
     auto reply = co_await m_http->send(std::move(request));
     if (!reply)
         co_return onFailure(reply.failure());
-    auto envelope = SubsonicParser::parseReply(reply->contentType(), reply->body);
+    // A large reply is read in slices, with turns of the event loop between.
+    QByteArray contentType = reply->contentType();
+    QByteArray body = std::move(reply->body);
+    auto envelope = co_await SubsonicParser::parseReplyInTurns(std::move(contentType), std::move(body));
     const bool success = reply->status >= 200 && reply->status < 300;
     if (!success && (envelope || envelope.failure().kind != FailureKind::ServerError))
         co_return onFailure(Failure::httpStatus(reply->status, QStringLiteral("HTTP %1 %2")
@@ -247,8 +251,13 @@ QCoro::Task<Result<SubsonicApi::SearchResult>> SubsonicApi::search2(QString quer
         co_return logFailure(QStringLiteral("歌曲列表获取失败："), envelope.failure());
     SearchResult result;
     const QDateTime now = clock().now();
+    TurnSlice slice;
     if (envelope->payload) {
         for (const XmlElement &c : envelope->payload->children) {
+            if (slice.spent()) {
+                co_await LoopTurns::ofThisThread().yieldTurn();
+                slice.restart();
+            }
             if (c.name == QLatin1String("song")) {
                 auto s = SubsonicParser::song(c, now);
                 if (!s)
@@ -305,9 +314,21 @@ QCoro::Task<Result<QList<Album>>> SubsonicApi::getAlbumsPage(int start, int end,
     auto envelope = co_await call(QStringLiteral("rest/getAlbumList2"), params);
     if (!envelope)
         co_return logFailure(QStringLiteral("获取专辑列表失败: "), envelope.failure());
-    auto albums = SubsonicParser::albumList(envelope.value(), clock().now());
-    if (!albums)
-        co_return logFailure(QStringLiteral("获取专辑列表失败: "), albums.failure());
+    QList<Album> albums;
+    if (!envelope->payload)
+        co_return albums;
+    const QDateTime now = clock().now();
+    TurnSlice slice;
+    for (const XmlElement &c : envelope->payload->children) {
+        if (slice.spent()) {
+            co_await LoopTurns::ofThisThread().yieldTurn();
+            slice.restart();
+        }
+        auto album = SubsonicParser::listAlbum(c, now);
+        if (!album)
+            co_return logFailure(QStringLiteral("获取专辑列表失败: "), album.failure());
+        albums << std::move(album).value();
+    }
     co_return albums;
 }
 

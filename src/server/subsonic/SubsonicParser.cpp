@@ -55,16 +55,42 @@ Result<qint64> SubsonicParser::integer(const XmlElement &e, const QString &key, 
     return Failure::malformed(QStringLiteral("attribute %1=\"%2\" is not a whole number").arg(key, *text));
 }
 
-Result<SubsonicEnvelope> SubsonicParser::parseReply(const QByteArray &contentType, const QByteArray &body)
+namespace {
+
+std::optional<Failure> unreadableType(const QByteArray &contentType)
 {
     const QByteArray type = contentType.toLower();
     if (!type.contains("application/xml") && !type.contains("text/xml"))
         return ErrorInfo::unreadable(QStringLiteral("content type \"%1\"").arg(QString::fromLatin1(contentType)));
+    return std::nullopt;
+}
+
+} // namespace
+
+Result<SubsonicEnvelope> SubsonicParser::parseReply(const QByteArray &contentType, const QByteArray &body)
+{
+    if (auto refused = unreadableType(contentType))
+        return *refused;
     auto roots = XmlElement::parseDocument(body);
     if (!roots)
         return ErrorInfo::unreadable(roots.failure().message);
+    return envelopeOf(roots.value());
+}
+
+QCoro::Task<Result<SubsonicEnvelope>> SubsonicParser::parseReplyInTurns(QByteArray contentType, QByteArray body)
+{
+    if (auto refused = unreadableType(contentType))
+        co_return *refused;
+    auto roots = co_await XmlElement::parseDocumentInTurns(std::move(body));
+    if (!roots)
+        co_return ErrorInfo::unreadable(roots.failure().message);
+    co_return envelopeOf(roots.value());
+}
+
+Result<SubsonicEnvelope> SubsonicParser::envelopeOf(const QList<XmlElement> &roots)
+{
     const XmlElement *root = nullptr;
-    for (const XmlElement &r : roots.value())
+    for (const XmlElement &r : roots)
         if (r.name == QLatin1String("subsonic-response")) {
             root = &r;
             break;

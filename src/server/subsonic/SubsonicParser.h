@@ -9,6 +9,7 @@
 #include "server/subsonic/SubsonicEnvelope.h"
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QDateTime>
 
 namespace lumora {
@@ -20,6 +21,10 @@ public:
     // Content type, XML, the "subsonic-response" root and its error element:
     // "CUU0001" for an unreadable reply, "SUD00" + the code for an error.
     static Result<SubsonicEnvelope> parseReply(const QByteArray &contentType, const QByteArray &body);
+    // The same, with turns of the event loop while a large body is read.
+    static QCoro::Task<Result<SubsonicEnvelope>> parseReplyInTurns(QByteArray contentType, QByteArray body);
+    // The envelope of a parsed document.
+    static Result<SubsonicEnvelope> envelopeOf(const QList<XmlElement> &roots);
 
     // `now` stands in for dates a server leaves out.
     static Result<Song> song(const XmlElement &e, const QDateTime &now);

@@ -2,6 +2,8 @@
 
 #include "core/Result.h"
 
+#include <QCoroTask>
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -29,6 +31,9 @@ struct XmlElement {
 
     // The top-level elements of a document; a syntax error is a Malformed failure.
     static Result<QList<XmlElement>> parseDocument(const QByteArray &bytes);
+    // The same, read in slices with turns of the event loop between them,
+    // so that a large reply does not hold the loop.
+    static QCoro::Task<Result<QList<XmlElement>>> parseDocumentInTurns(QByteArray bytes);
 };
 
 } // namespace lumora

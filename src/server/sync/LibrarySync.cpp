@@ -35,6 +35,9 @@ QString idText(const QString &syncId)
     return QStringLiteral("(id: ") + syncId + QLatin1Char(')');
 }
 
+// Rows made into one holding batch on the event loop at a time.
+constexpr qsizetype holdSlice = 500;
+
 QString progress(const char *zh, const char *en, qint64 n)
 {
     return pickText(zh, en) + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')');
@@ -411,19 +414,22 @@ QCoro::Task<Result<int>> LibrarySync::fetchPages(QString syncId, int start, Page
             sentAt = clock.nsecsElapsed();
             batch = requestPages<T>(offset, policy.next());
         }
+        // Held a slice at a time: each slice's rows are made on this loop
+        // and written while the loop runs on.
         for (QList<T> &rows : answered) {
-            if (rows.isEmpty())
-                continue;
-            WriteBatch hold = holdRows(syncId, rows);
+            for (qsizetype from = 0; self && !failure && from < rows.size(); from += holdSlice) {
+                QList<T> slice = rows.mid(from, holdSlice);
+                WriteBatch hold = holdRows(syncId, slice);
+                QElapsedTimer staging;
+                staging.start();
+                const Status staged = co_await write(std::move(hold));
+                if (!self)
+                    break;
+                m_report.stageMs += staging.elapsed();
+                if (!staged)
+                    failure = staged.failure();
+            }
             rows = QList<T>();
-            QElapsedTimer staging;
-            staging.start();
-            const Status staged = co_await write(std::move(hold));
-            if (!self)
-                break;
-            m_report.stageMs += staging.elapsed();
-            if (!staged && !failure)
-                failure = staged.failure();
         }
         if (self) {
             held += batchRows;
@@ -672,18 +678,15 @@ QCoro::Task<Status> LibrarySync::runPlaylistPhase(QString syncId)
 
     std::optional<Failure> firstFailure;
     int done = 0;
+    const QHash<QString, StoredPlaylist> stored = storedPlaylists();
+    // The playlists that did not change: their links stand, their rows take
+    // this run's id and the server's fields, all in one batch.
+    QList<Row> unchangedRows;
     for (SongList &list : lists.value()) {
         list.syncId = syncId;
-        if (playlistUnchanged(list)) {
-            // Its links stand; the row takes this run's id and the server's fields.
+        if (playlistUnchanged(list, stored)) {
             ++done;
-            WriteBatch row;
-            row.addRows(QStringLiteral("INSERT OR REPLACE"), QStringLiteral("song_list"), {list.toRow()});
-            const Status saved = co_await write(std::move(row));
-            if (!self)
-                co_return Failure::cancelled();
-            if (!saved)
-                co_return failed(saved.failure());
+            unchangedRows << list.toRow();
             continue;
         }
         ++m_report.playlistsAsked;
@@ -717,6 +720,17 @@ QCoro::Task<Status> LibrarySync::runPlaylistPhase(QString syncId)
                                      progress("正在同步歌单数据", "Syncing playlist data", done)));
     }
 
+    if (!unchangedRows.isEmpty()) {
+        WriteBatch rows;
+        rows.addRows(QStringLiteral("INSERT OR REPLACE"), QStringLiteral("song_list"), unchangedRows);
+        const Status saved = co_await write(std::move(rows));
+        if (!self)
+            co_return Failure::cancelled();
+        if (!saved)
+            co_return failed(saved.failure());
+        post(BackgroundTaskEvent::of(BackgroundTaskKind::loadingSongList, true,
+                                     progress("正在同步歌单数据", "Syncing playlist data", done)));
+    }
     saveFetchTime(m_services.settings.dataFetchSettings().lastFetchTimeOfSongList);
     if (firstFailure)
         co_return failed(*firstFailure);
@@ -760,23 +774,30 @@ WriteBatch LibrarySync::playlistSongsBatch(const SongList &listIn, const QList<S
     return batch;
 }
 
-bool LibrarySync::playlistUnchanged(const SongList &list)
+QHash<QString, LibrarySync::StoredPlaylist> LibrarySync::storedPlaylists() const
 {
+    QHash<QString, StoredPlaylist> out;
     // Only these kinds keep a change time that moves with the playlist's
-    // songs; a missing one reads as the current time and never matches.
-    const ServerKind kind = api().kind();
+    // songs; for the others every playlist is asked.
+    const ServerKind kind = m_services.currentApi().kind();
     if (kind != ServerKind::subsonic && kind != ServerKind::navidrome)
+        return out;
+    Statement st = m_services.library.database().prepare(QStringLiteral(
+        "SELECT l._id, l.update_time, l.songCount, "
+        "(SELECT count(*) FROM song_list_relation r WHERE r.song_list_id = l._id) FROM song_list l"));
+    while (st.next())
+        out.insert(st.text(0), {st.isNull(1) ? QString() : st.text(1), st.integer(2), st.integer(3)});
+    return out;
+}
+
+bool LibrarySync::playlistUnchanged(const SongList &list, const QHash<QString, StoredPlaylist> &stored)
+{
+    const auto it = stored.constFind(list.id);
+    if (it == stored.constEnd() || !list.updateTime.isValid() || it->songCount != list.songCount)
         return false;
-    const std::optional<SongList> stored = m_services.library.loadSongListRow(list.id);
-    if (!stored || !list.updateTime.isValid() || stored->songCount != list.songCount)
-        return false;
-    // Compared as stored, to the millisecond.
-    if (dateTimeToRowValue(stored->updateTime) != dateTimeToRowValue(list.updateTime))
-        return false;
-    Statement links = m_services.library.database().prepare(
-        QStringLiteral("SELECT count(*) FROM song_list_relation WHERE song_list_id = ?"));
-    links.bind(1, list.id);
-    return links.next() && links.integer(0) == list.songCount;
+    // Compared as stored, to the millisecond; its links are all there.
+    return !it->updateTime.isEmpty() && it->updateTime == dateTimeToRowValue(list.updateTime).toString()
+           && it->links == list.songCount;
 }
 
 void LibrarySync::addAudioStationFavourites(WriteBatch &batch, const QString &playlistId, const QList<Song> &songs)

@@ -156,9 +156,16 @@ private:
     // One playlist's song links and row (and the AudioStation favourite
     // marks when it is that list), as one batch.
     WriteBatch playlistSongsBatch(const SongList &list, const QList<Song> &songs);
+    // What is stored of each playlist, to tell which changed on the server.
+    struct StoredPlaylist {
+        QString updateTime; // as stored
+        qint64 songCount = 0;
+        qint64 links = 0;
+    };
+    QHash<QString, StoredPlaylist> storedPlaylists() const;
     // The stored playlist is as the server lists it now, by a change time
     // that the server keeps for its songs.
-    bool playlistUnchanged(const SongList &list);
+    static bool playlistUnchanged(const SongList &list, const QHash<QString, StoredPlaylist> &stored);
     // Nothing changed on the server since the last complete run: it has
     // not scanned since (by its own scan time) and does not scan now.
     bool libraryUnchanged() const;
