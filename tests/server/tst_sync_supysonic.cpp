@@ -1,6 +1,7 @@
 // Login and synchronisation end to end against a real Subsonic server
 // (supysonic behind the token front).
 #include "core/db/Statement.h"
+#include "server/http/HttpInterceptor.h"
 #include "server/login/LoginFlow.h"
 #include "support/LogCapture.h"
 #include "support/SupysonicServer.h"
@@ -31,6 +32,17 @@ T await(QCoro::Task<T> task)
 {
     return *QCoro::waitFor(optional(std::move(task)));
 }
+
+// The requests a backend sends, by method.
+class RequestLog : public HttpInterceptor {
+public:
+    Status onRequest(HttpRequest &request) override
+    {
+        methods << request.path.section(QLatin1Char('/'), -1);
+        return Status();
+    }
+    QStringList methods;
+};
 
 } // namespace
 
@@ -193,6 +205,53 @@ private Q_SLOTS:
         expectStoreMatchesServer();
         // Its playlist survives the replacement of the song table.
         QCOMPARE(column("select count(*) from song_list_relation"), QStringList{"2"});
+    }
+
+    // Nothing changed since: the status and the playlists, nothing more,
+    // and the store stays as it is.
+    void noChangeRunAsksOnlyTheStatusAndPlaylists()
+    {
+        const QStringList before = m_rig->snapshot();
+        auto log = std::make_shared<RequestLog>();
+        m_rig->subsonic->http().addInterceptor(log);
+        m_rig->syncAll(false);
+        QVERIFY2(m_rig->sync->lastReport().ok, qPrintable(m_rig->sync->lastReport().failure));
+        QVERIFY(m_rig->sync->lastReport().upToDate);
+        // This server has no change time on its playlists: the one playlist is asked.
+        QCOMPARE(log->methods, (QStringList{"getScanStatus", "getIndexes", "getPlaylists", "getPlaylist"}));
+        QCOMPARE(m_rig->snapshot().size(), before.size());
+        QCOMPARE(column("select count(*) from song"), QStringList{QString::number(serverSongs().size())});
+    }
+
+    // As the server's admin, with its scan daemon running, the scan status
+    // answers an idle count of 0 whatever the library holds: the first
+    // unforced run still copies the library, and the next asks three things.
+    void adminWithIdleCountOfZero()
+    {
+        SupysonicServer server;
+        server.setAdminWithDaemon(true);
+        QVERIFY2(server.start(), qPrintable(server.errorText()));
+        SyncRig rig;
+        rig.connect(server.url(), server.userName(), server.password());
+        auto log = std::make_shared<RequestLog>();
+        rig.subsonic->http().addInterceptor(log);
+        const Result<ServerStatus> status = await(rig.api->getServerStatus());
+        QVERIFY(status.ok());
+        QVERIFY(!status->scanStatus.scanning);
+        QVERIFY(!status->scanStatus.count); // the idle 0 is no song count
+        QVERIFY(!status->scanStatus.lastScan.isEmpty());
+        m_log->clear();
+        rig.syncAll(false);
+        QVERIFY2(rig.sync->lastReport().ok, qPrintable(rig.sync->lastReport().failure));
+        QCOMPARE(rig.count("song"), int(SupysonicServer::defaultTracks().size()));
+        QVERIFY(rig.count("album") > 0);
+        QVERIFY(!m_log->contains("获取扫描状态失败"));
+        log->methods.clear();
+        rig.syncAll(false);
+        QVERIFY(rig.sync->lastReport().ok);
+        QVERIFY(rig.sync->lastReport().upToDate);
+        QCOMPARE(log->methods, (QStringList{"getScanStatus", "getIndexes", "getPlaylists"}));
+        QCOMPARE(rig.count("song"), int(SupysonicServer::defaultTracks().size()));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "support/SupysonicServer.h"
 
+#include <QThread>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -63,6 +65,7 @@ SupysonicServer::SupysonicServer() : m_tracks(defaultTracks()) {}
 SupysonicServer::~SupysonicServer()
 {
     stop();
+    stopDaemon();
 }
 
 QString SupysonicServer::unavailableReason()
@@ -216,8 +219,14 @@ bool SupysonicServer::writeLibrary()
         && !run(QString::fromLatin1(kPython), {QStringLiteral("-c"), QString::fromLatin1(kTagScript)},
                 QJsonDocument(list).toJson()))
         return false;
-    return run(QStringLiteral("supysonic-cli"), {QStringLiteral("user"), QStringLiteral("add"), m_user,
-                                                 QStringLiteral("-p"), m_password})
+    if (!run(QStringLiteral("supysonic-cli"),
+             {QStringLiteral("user"), QStringLiteral("add"), m_user, QStringLiteral("-p"), m_password}))
+        return false;
+    if (m_adminWithDaemon
+        && !run(QStringLiteral("supysonic-cli"), {QStringLiteral("user"), QStringLiteral("setroles"),
+                                                   QStringLiteral("-A"), m_user}))
+        return false;
+    return true
            && run(QStringLiteral("supysonic-cli"),
                   {QStringLiteral("folder"), QStringLiteral("add"), QStringLiteral("music"), musicFolder()})
            && run(QStringLiteral("supysonic-cli"),
@@ -265,6 +274,8 @@ bool SupysonicServer::start(int timeoutMs)
     // The server's outgoing requests (its lyrics fallback) go to a port
     // where nothing listens, so they fail at once and never leave the host.
     const QString deadProxy = QStringLiteral("http://127.0.0.1:%1").arg(freePort());
+    if (m_adminWithDaemon && !startDaemon())
+        return false;
     for (int attempt = 0; attempt < 3; ++attempt) {
         m_port = freePort();
         m_server = std::make_unique<QProcess>();
@@ -298,6 +309,41 @@ bool SupysonicServer::start(int timeoutMs)
     }
     m_error.clear();
     return true;
+}
+
+bool SupysonicServer::startDaemon()
+{
+    m_daemon = std::make_unique<QProcess>();
+    m_daemon->setWorkingDirectory(m_dir.path());
+    m_daemon->setProcessChannelMode(QProcess::MergedChannels);
+    m_daemon->setStandardOutputFile(m_dir.filePath(QStringLiteral("daemon.log")));
+    m_daemon->start(QStringLiteral("supysonic-daemon"), {});
+    if (!m_daemon->waitForStarted(10000)) {
+        m_error = QStringLiteral("supysonic-daemon did not start: ") + m_daemon->errorString();
+        return false;
+    }
+    // Ready once its socket is there.
+    QDeadlineTimer deadline(20000);
+    while (!QFileInfo::exists(m_dir.filePath(QStringLiteral("daemon.sock")))) {
+        if (deadline.hasExpired() || m_daemon->state() == QProcess::NotRunning) {
+            m_error = QStringLiteral("supysonic-daemon did not listen");
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+void SupysonicServer::stopDaemon()
+{
+    if (m_daemon && m_daemon->state() != QProcess::NotRunning) {
+        m_daemon->terminate();
+        if (!m_daemon->waitForFinished(5000)) {
+            m_daemon->kill();
+            m_daemon->waitForFinished(2000);
+        }
+    }
+    m_daemon.reset();
 }
 
 void SupysonicServer::stop()

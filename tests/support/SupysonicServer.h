@@ -56,6 +56,10 @@ public:
     const QList<SupysonicTrack> &tracks() const { return m_tracks; }
     void setUser(QString name, QString password);
     QString userName() const { return m_user; }
+    // The user is the server's admin, and the server's scan daemon runs:
+    // then the scan status answers (an idle scan counts 0) instead of
+    // refusing a user who is no admin. Set before start().
+    void setAdminWithDaemon(bool on) { m_adminWithDaemon = on; }
     QString password() const { return m_password; }
 
     // Builds the library and starts both servers; waits until ping answers
@@ -80,6 +84,8 @@ private:
              int timeoutMs = 30000);
     bool writeLibrary();
     bool waitForPing(int timeoutMs);
+    bool startDaemon();
+    void stopDaemon();
     static quint16 freePort();
 
     QTemporaryDir m_dir;
@@ -87,6 +93,8 @@ private:
     QString m_user = QStringLiteral("lumora");
     QString m_password = QStringLiteral("S3cr3t-pa55&word");
     std::unique_ptr<QProcess> m_server;
+    std::unique_ptr<QProcess> m_daemon;
+    bool m_adminWithDaemon = false;
     quint16 m_port = 0;
     SupysonicTokenFront m_front;
     QString m_error;

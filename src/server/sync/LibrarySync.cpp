@@ -286,13 +286,15 @@ QCoro::Task<Status> LibrarySync::runPhases(QString syncId, int localCount, SongP
     DataFetchSettings &times = m_services.settings.dataFetchSettings();
     // What this run copied is the library as of the scan it saw at its start.
     times.syncedServerScanTime = m_scanTimeAtStart;
-    saveFetchTime(times.lastFetchTimeOfSong);
+    // The three phases end with the one swap: one save for their times, as
+    // each save writes the settings file through to the disk on this loop.
+    const QDateTime now = m_services.clock.now();
+    times.lastFetchTimeOfSong = times.lastFetchTimeOfAlbum = times.lastFetchTimeOfArtist = now;
+    m_services.settings.saveDataFetchSettings();
     logDebug(QStringLiteral("歌曲数据同步完成") + idText(syncId));
     post(BackgroundTaskEvent::of(BackgroundTaskKind::loadingSong, false));
-    saveFetchTime(times.lastFetchTimeOfAlbum);
     logDebug(QStringLiteral("专辑数据同步完成") + idText(syncId));
     post(BackgroundTaskEvent::of(BackgroundTaskKind::loadingAlbum, false));
-    saveFetchTime(times.lastFetchTimeOfArtist);
     logDebug(QStringLiteral("歌手数据同步完成") + idText(syncId));
     post(BackgroundTaskEvent::of(BackgroundTaskKind::loadingArtist, false));
     co_return Status();
