@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "server/ServerHelpers.h"
 #include "server/http/ErrorInfo.h"
+#include "server/http/LoopTurns.h"
 #include "server/http/SecretMask.h"
 #include "server/navidrome/NavidromeParser.h"
 #include "server/subsonic/SubsonicApi.h"
@@ -15,6 +16,33 @@
 #include <QUuid>
 
 namespace lumora {
+
+namespace {
+
+// A page's records made a slice at a time, with turns of the event loop
+// between, so that a large page does not hold the loop.
+template <typename T, typename Map>
+QCoro::Task<Result<QList<T>>> mapInTurns(QJsonArray items, Map map)
+{
+    QList<T> out;
+    out.reserve(items.size());
+    TurnSlice slice;
+    for (const QJsonValue &v : std::as_const(items)) {
+        if (slice.spent()) {
+            co_await LoopTurns::ofThisThread().yieldTurn();
+            slice.restart();
+        }
+        if (!v.isObject())
+            co_return ErrorInfo::unreadable(QStringLiteral("a list item is not an object"));
+        auto r = map(v.toObject());
+        if (!r)
+            co_return r.failure();
+        out << std::move(r).value();
+    }
+    co_return out;
+}
+
+} // namespace
 
 using namespace std::chrono_literals;
 
@@ -292,7 +320,10 @@ QCoro::Task<Result<QList<Song>>> NavidromeApi::getSongsPage(int start, int end, 
     auto reply = co_await native(HttpRequest::get(QStringLiteral("/api/song"), params));
     if (!reply)
         co_return logFailure(QStringLiteral("歌曲列表获取失败："), reply.failure());
-    auto songs = NavidromeParser::songs(reply->body);
+    auto items = NavidromeParser::array(reply->body);
+    if (!items)
+        co_return logFailure(QStringLiteral("歌曲列表获取失败："), items.failure());
+    auto songs = co_await mapInTurns<Song>(items.value(), [](const QJsonObject &o) { return NavidromeParser::song(o); });
     if (!songs)
         co_return logFailure(QStringLiteral("歌曲列表获取失败："), songs.failure());
     co_return songs;
@@ -312,7 +343,12 @@ QCoro::Task<Result<QList<Album>>> NavidromeApi::getAlbumsPage(int start, int end
     auto reply = co_await native(HttpRequest::get(QStringLiteral("/api/album"), params));
     if (!reply)
         co_return logFailure(QStringLiteral("获取专辑列表失败: "), reply.failure());
-    auto albums = NavidromeParser::albums(reply->body, clock().now());
+    auto items = NavidromeParser::array(reply->body);
+    if (!items)
+        co_return logFailure(QStringLiteral("获取专辑列表失败: "), items.failure());
+    const QDateTime now = clock().now();
+    auto albums =
+        co_await mapInTurns<Album>(items.value(), [now](const QJsonObject &o) { return NavidromeParser::album(o, now); });
     if (!albums)
         co_return logFailure(QStringLiteral("获取专辑列表失败: "), albums.failure());
     co_return albums;
