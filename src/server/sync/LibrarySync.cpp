@@ -127,7 +127,6 @@ QCoro::Task<Status> LibrarySync::runSync(QString syncId, bool force)
     if (!self)
         co_return Failure::cancelled();
     m_report.statusMs = step.elapsed();
-    m_scanTimeAtStart = m_services.settings.serverConfig().lastScanTime;
     const int localCount = m_services.library.countLocalSongs();
     logDebug(QStringLiteral("服务器歌曲数量：") + (serverCount ? QString::number(*serverCount) : QStringLiteral("未知"))
              + QStringLiteral("，本地歌曲数量：") + QString::number(localCount));
@@ -180,10 +179,13 @@ void LibrarySync::finishRun(const Status &outcome, qint64 elapsedMs)
 QCoro::Task<std::optional<int>> LibrarySync::serverSongCount()
 {
     QPointer<LibrarySync> self(this);
+    m_scanTimeAtStart.reset();
     const Result<std::optional<int>> reported = co_await refreshStatus();
     if (!self)
         co_return std::nullopt;
     if (reported) {
+        // Only a scan time the server gave now can tell that nothing changed.
+        m_scanTimeAtStart = m_services.settings.serverConfig().lastScanTime;
         const std::optional<int> count = reported.value();
         co_return count;
     }
