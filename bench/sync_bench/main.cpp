@@ -20,10 +20,10 @@
 #include "core/settings/SettingsStore.h"
 #include "server/ServerApiRegistry.h"
 #include "server/http/HttpClient.h"
-#include "server/http/HttpInterceptor.h"
 #include "server/login/LoginFlow.h"
 #include "server/quickconnect/QuickConnectResolver.h"
 #include "server/sync/LibrarySync.h"
+#include "support/RequestLog.h"
 #include "support/SupysonicServer.h"
 #include "support/SyncFakeSubsonic.h"
 
@@ -98,17 +98,6 @@ public:
 private:
     QThread m_thread;
     QObject *m_context;
-};
-
-// Counts the requests a backend sends, and names them.
-class RequestCounter : public HttpInterceptor {
-public:
-    Status onRequest(HttpRequest &request) override
-    {
-        paths << request.path.section(QLatin1Char('/'), -1);
-        return Status();
-    }
-    QStringList paths;
 };
 
 // The server's floor: the fewest, largest requests that fetch every song,
@@ -278,7 +267,7 @@ int main(int argc, char **argv)
                                            [] { return true; }},
                      writer);
 
-    auto counter = std::make_shared<RequestCounter>();
+    auto counter = std::make_shared<test::RequestLog>();
     registry.serverApiFor(*kind).http().addInterceptor(counter);
 
     QElapsedTimer timer;
@@ -304,7 +293,7 @@ int main(int argc, char **argv)
         if (gap > 30)
             stalls.append({lastTick, gap});
     });
-    counter->paths.clear();
+    counter->methods.clear();
     ticker.start();
     timer.restart();
     const qint64 syncStartedAt = gapClock.elapsed();
@@ -332,7 +321,7 @@ int main(int argc, char **argv)
     line("sync_peak_rss", peakMb(), "MB");
     line("song_paging", r.songPaging);
     line("album_paging", r.albumPaging);
-    line("sync_requests", double(counter->paths.size()));
+    line("sync_requests", double(counter->methods.size()));
 
     // The floor, measured beside the sync in the same run: once after it
     // (the server warm, as for the sync's later pages) and the ratio to it.
@@ -349,7 +338,7 @@ int main(int argc, char **argv)
                                                     [&registry]() -> ServerApi & { return registry.serverApiFor(); },
                                                     [] { return true; }},
                               writer);
-        counter->paths.clear();
+        counter->methods.clear();
         worstGap = 0;
         lastTick = gapClock.elapsed();
         ticker.start();
@@ -358,8 +347,8 @@ int main(int argc, char **argv)
         ticker.stop();
         line("restart_sync_ok", restarted.lastReport().ok ? QStringLiteral("yes") : restarted.lastReport().failure);
         line("restart_sync_ms", double(timer.elapsed()), "ms");
-        line("restart_requests", double(counter->paths.size()));
-        line("restart_asked", counter->paths.join(QLatin1Char(' ')));
+        line("restart_requests", double(counter->methods.size()));
+        line("restart_asked", counter->methods.join(QLatin1Char(' ')));
         line("restart_up_to_date", restarted.lastReport().upToDate ? QStringLiteral("yes") : QStringLiteral("no"));
     }
     // What the sort keys alone cost: once in the backend's mapping and once

@@ -1,9 +1,9 @@
 // Login and synchronisation end to end against a real Subsonic server
 // (supysonic behind the token front).
 #include "core/db/Statement.h"
-#include "server/http/HttpInterceptor.h"
 #include "server/login/LoginFlow.h"
 #include "support/LogCapture.h"
+#include "support/RequestLog.h"
 #include "support/SupysonicServer.h"
 #include "support/SyncRig.h"
 
@@ -32,17 +32,6 @@ T await(QCoro::Task<T> task)
 {
     return *QCoro::waitFor(optional(std::move(task)));
 }
-
-// The requests a backend sends, by method.
-class RequestLog : public HttpInterceptor {
-public:
-    Status onRequest(HttpRequest &request) override
-    {
-        methods << request.path.section(QLatin1Char('/'), -1);
-        return Status();
-    }
-    QStringList methods;
-};
 
 } // namespace
 

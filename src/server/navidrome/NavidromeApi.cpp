@@ -32,9 +32,10 @@ QCoro::Task<Result<QList<T>>> mapInTurns(QJsonArray items, Map map)
             co_await LoopTurns::ofThisThread().yieldTurn();
             slice.restart();
         }
-        if (!v.isObject())
-            co_return ErrorInfo::unreadable(QStringLiteral("a list item is not an object"));
-        auto r = map(v.toObject());
+        auto o = NavidromeParser::item(v);
+        if (!o)
+            co_return o.failure();
+        auto r = map(o.value());
         if (!r)
             co_return r.failure();
         out << std::move(r).value();

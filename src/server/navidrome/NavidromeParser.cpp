@@ -142,9 +142,10 @@ Result<QList<T>> mapArray(const QJsonArray &items, Map map)
     QList<T> out;
     out.reserve(items.size());
     for (const QJsonValue &v : items) {
-        if (!v.isObject())
-            return ErrorInfo::unreadable(QStringLiteral("a list item is not an object"));
-        auto r = map(v.toObject());
+        auto o = NavidromeParser::item(v);
+        if (!o)
+            return o.failure();
+        auto r = map(o.value());
         if (!r)
             return r.failure();
         out << std::move(r).value();
@@ -153,6 +154,13 @@ Result<QList<T>> mapArray(const QJsonArray &items, Map map)
 }
 
 } // namespace
+
+Result<QJsonObject> NavidromeParser::item(const QJsonValue &value)
+{
+    if (!value.isObject())
+        return ErrorInfo::unreadable(QStringLiteral("a list item is not an object"));
+    return value.toObject();
+}
 
 Result<QJsonArray> NavidromeParser::array(const QByteArray &body)
 {

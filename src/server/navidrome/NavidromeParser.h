@@ -23,6 +23,8 @@ namespace lumora {
 class NavidromeParser {
 public:
     static Result<QJsonArray> array(const QByteArray &body);
+    // A list item, which must be an object.
+    static Result<QJsonObject> item(const QJsonValue &value);
     static Result<QJsonObject> object(const QByteArray &body);
     // The "subsonic-response" object of a Subsonic JSON reply; an error
     // status becomes "SUD00" + its code.

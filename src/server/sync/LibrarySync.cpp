@@ -683,14 +683,15 @@ QCoro::Task<Status> LibrarySync::runPlaylistPhase(QString syncId)
     std::optional<Failure> firstFailure;
     int done = 0;
     const QHash<QString, StoredPlaylist> stored = storedPlaylists();
-    // The playlists that did not change: their links stand, their rows take
-    // this run's id and the server's fields, all in one batch.
-    QList<Row> unchangedRows;
+    // The playlists whose links stand (unchanged, or their songs could not
+    // be asked): their rows take this run's id and the server's fields, all
+    // in one batch.
+    QList<Row> rowsOnly;
     for (SongList &list : lists.value()) {
         list.syncId = syncId;
         if (playlistUnchanged(list, stored)) {
             ++done;
-            unchangedRows << list.toRow();
+            rowsOnly << list.toRow();
             continue;
         }
         ++m_report.playlistsAsked;
@@ -706,13 +707,7 @@ QCoro::Task<Status> LibrarySync::runPlaylistPhase(QString syncId)
                 firstFailure = songs.failure();
             if (const auto old = library.loadSongListRow(list.id))
                 list.songCount = old->songCount;
-            WriteBatch row;
-            row.addRows(QStringLiteral("INSERT OR REPLACE"), QStringLiteral("song_list"), {list.toRow()});
-            const Status saved = co_await write(std::move(row));
-            if (!self)
-                co_return Failure::cancelled();
-            if (!saved)
-                co_return failed(saved.failure());
+            rowsOnly << list.toRow();
         } else {
             const Status saved = co_await write(playlistSongsBatch(list, songs.value()));
             if (!self)
@@ -724,16 +719,14 @@ QCoro::Task<Status> LibrarySync::runPlaylistPhase(QString syncId)
                                      progress("正在同步歌单数据", "Syncing playlist data", done)));
     }
 
-    if (!unchangedRows.isEmpty()) {
+    if (!rowsOnly.isEmpty()) {
         WriteBatch rows;
-        rows.addRows(QStringLiteral("INSERT OR REPLACE"), QStringLiteral("song_list"), unchangedRows);
+        rows.addRows(QStringLiteral("INSERT OR REPLACE"), QStringLiteral("song_list"), rowsOnly);
         const Status saved = co_await write(std::move(rows));
         if (!self)
             co_return Failure::cancelled();
         if (!saved)
             co_return failed(saved.failure());
-        post(BackgroundTaskEvent::of(BackgroundTaskKind::loadingSongList, true,
-                                     progress("正在同步歌单数据", "Syncing playlist data", done)));
     }
     saveFetchTime(m_services.settings.dataFetchSettings().lastFetchTimeOfSongList);
     if (firstFailure)
