@@ -1,6 +1,7 @@
 // SubsonicApi requests against a scripted loopback server, and the registry.
 #include "ServerTestSupport.h"
 
+#include "core/settings/DateTimeText.h"
 #include "server/ServerApiRegistry.h"
 #include "server/ServerHelpers.h"
 #include "server/subsonic/SubsonicApi.h"
@@ -284,6 +285,54 @@ private Q_SLOTS:
         auto status = await(api->getServerStatus());
         QVERIFY(status.ok());
         QVERIFY(!status->scanStatus.count.has_value());
+    }
+
+    // What the scan status's count says, and the folder index's change
+    // time as the server's last scan; the ping only when the index fails.
+    void serverStatusCountAndScanTime_data()
+    {
+        QTest::addColumn<QString>("scan");
+        QTest::addColumn<bool>("indexAnswers");
+        QTest::addColumn<int>("count"); // -1: unknown
+        QTest::addColumn<bool>("scanTime");
+        QTest::addColumn<QStringList>("asked");
+        const QStringList both{"getScanStatus", "getIndexes"};
+        QTest::newRow("idle count of 0") << "scanning=\"false\" count=\"0\"" << true << -1 << true << both;
+        QTest::newRow("scanning, 0 so far") << "scanning=\"true\" count=\"0\"" << true << 0 << true << both;
+        QTest::newRow("a count") << "scanning=\"false\" count=\"77\"" << true << 77 << true << both;
+        QTest::newRow("no index: the ping") << "scanning=\"false\" count=\"77\"" << false << 77 << false
+                                           << QStringList{"getScanStatus", "getIndexes", "ping"};
+    }
+    void serverStatusCountAndScanTime()
+    {
+        QFETCH(QString, scan);
+        QFETCH(bool, indexAnswers);
+        http->routePrefix("/rest/getScanStatus", [scan](const FakeRequest &) {
+            return FakeResponse::xml("<subsonic-response status=\"ok\" version=\"1.16.1\"><scanStatus " + scan.toUtf8()
+                                     + "/></subsonic-response>");
+        });
+        http->routePrefix("/rest/getIndexes", [indexAnswers](const FakeRequest &r) {
+            // Asked as of a time still to come: only the change time comes back.
+            if (!indexAnswers || r.queryValue("ifModifiedSince").toLongLong() < QDateTime::currentMSecsSinceEpoch())
+                return FakeResponse::text(404, "no");
+            return FakeResponse::xml("<subsonic-response status=\"ok\" version=\"1.16.1\">"
+                                     "<indexes lastModified=\"1714550400000\" ignoredArticles=\"\"/></subsonic-response>");
+        });
+        http->routePrefix("/rest/ping", [](const FakeRequest &) {
+            return FakeResponse::xml("<subsonic-response status=\"ok\" version=\"1.16.1\"/>");
+        });
+        http->clearRequests();
+        auto status = await(api->getServerStatus());
+        QVERIFY(status.ok());
+        QTEST(status->scanStatus.count.value_or(-1), "count");
+        QFETCH(bool, scanTime);
+        QCOMPARE(tryParseDateTime(status->scanStatus.lastScan).has_value(), scanTime);
+        if (scanTime)
+            QCOMPARE(tryParseDateTime(status->scanStatus.lastScan)->toMSecsSinceEpoch(), 1714550400000);
+        QStringList asked;
+        for (const auto &r : http->requests())
+            asked << r.path.section('/', -1);
+        QTEST(asked, "asked");
     }
 
     void streamAndCoverUrls_data()
