@@ -337,6 +337,34 @@ private Q_SLOTS:
         QCOMPARE(m_rig->count("song"), 2680);
     }
 
+    // No count, and a store that ends on a page boundary: songs deleted on
+    // the server are still found (the list ends before the stored songs).
+    void deletionWithoutCountOnAPageBoundary()
+    {
+        m_server->setLibrary(FakeSubsonicLibrary::generate(3000, 600, 40, 6, 8));
+        m_server->setFault([](const FakeRequest &r) -> std::optional<FakeResponse> {
+            if (SyncFakeSubsonic::methodOf(r) == "getScanStatus")
+                return FakeResponse::xml("<?xml version=\"1.0\"?><subsonic-response status=\"failed\">"
+                                         "<error code=\"50\" message=\"Admin only\"/></subsonic-response>");
+            return std::nullopt;
+        });
+        QVERIFY(syncedOk(false));
+        QCOMPARE(m_rig->count("song"), 3000);
+        m_server->library().songs.remove(0, 600);
+        m_server->markScanned();
+        m_rig->syncAll(false);
+        QVERIFY(m_rig->sync->lastReport().ok);
+        QVERIFY(m_rig->sync->lastReport().songPhaseForced);
+        QCOMPARE(m_rig->count("song"), 2400);
+        // Nothing deleted, nothing added, a new scan: the song before the end is there.
+        m_server->markScanned();
+        m_server->http().clearRequests();
+        m_rig->syncAll(false);
+        QVERIFY(m_rig->sync->lastReport().ok);
+        QVERIFY(!m_rig->sync->lastReport().songPhaseForced);
+        QCOMPARE(m_rig->count("song"), 2400);
+    }
+
     // The run goes on without the server's status, with the count kept
     // from its last answer.
     void serverStatusFailureDoesNotCancel()

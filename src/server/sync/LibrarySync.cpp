@@ -499,7 +499,21 @@ QCoro::Task<Result<int>> LibrarySync::syncSongs(QString syncId, int localCount, 
         if (!held || full)
             co_return held;
         // Where the server's list ends is its song count.
-        plan = planSongs(false, localCount, start + held.value());
+        int listEnd = start + held.value();
+        // Nothing behind the stored songs: the list may as well end before
+        // them (songs deleted where no count says so); the song just before
+        // tells.
+        if (held.value() == 0 && start > 0) {
+            QCoro::Task<Result<QList<Song>>> lastStored = api().getSongsPage(start - 1, start, m_songListType);
+            const Result<QList<Song>> before = co_await lastStored;
+            if (!self)
+                co_return Failure::cancelled();
+            if (!before)
+                co_return before.failure();
+            if (before->isEmpty())
+                listEnd = 0;
+        }
+        plan = planSongs(false, localCount, listEnd);
         if (plan != SongPlan::full)
             co_return held;
         m_folders.clear();
