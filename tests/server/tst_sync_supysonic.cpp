@@ -8,6 +8,9 @@
 #include "support/SyncRig.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -42,6 +45,7 @@ class TestSyncSupysonic : public QObject {
     std::unique_ptr<SyncRig> m_rig;
     std::unique_ptr<LoginFlow> m_login;
     std::unique_ptr<LogCapture> m_log;
+    QElapsedTimer m_lastScan;
 
     QStringList column(const QString &sql) const
     {
@@ -61,6 +65,12 @@ class TestSyncSupysonic : public QObject {
     // the file), or a file gone; then the server scans again.
     bool rescan()
     {
+        // The server keeps its scan time in whole seconds: a second scan in
+        // the same second as the one a run saw would look like none. Real
+        // scans are seconds apart; so are these.
+        if (m_lastScan.isValid() && m_lastScan.elapsed() < 1100)
+            QThread::msleep(1100 - m_lastScan.elapsed());
+        const auto scanned = qScopeGuard([this] { m_lastScan.start(); });
         QProcess p;
         p.setWorkingDirectory(QFileInfo(m_server->musicFolder()).path());
         p.start("supysonic-cli", {"folder", "scan", "music"});

@@ -64,6 +64,16 @@ QString LibrarySync::newPlaylistSyncId()
     return randomAlphanumeric(6);
 }
 
+int LibrarySync::largestPage()
+{
+    // These kinds read and map a page in slices, so a large page keeps the
+    // loop running; the others map a page in one go and keep the pages small.
+    const ServerKind kind = api().kind();
+    if (kind == ServerKind::subsonic || kind == ServerKind::navidrome)
+        return PagePolicy::largePage;
+    return rereadStep;
+}
+
 ServerApi &LibrarySync::api()
 {
     return m_services.currentApi();
@@ -215,6 +225,10 @@ LibrarySync::SongPlan LibrarySync::planSongs(bool force, int localCount, std::op
     return SongPlan::incremental;
 }
 
+// Servers keep their scan time in whole seconds at best, so a scan that
+// ends in the same second as the one the last run saw goes unseen until the
+// next one (or a forced run); the counts, where the server has them, decide
+// before this.
 bool LibrarySync::libraryUnchanged() const
 {
     const ServerConfig &config = m_services.settings.serverConfig();
@@ -490,7 +504,7 @@ QCoro::Task<Result<int>> LibrarySync::syncSongs(QString syncId, int localCount, 
         m_songListType = full ? AlbumListType::title : AlbumListType::recentAdd;
         // Incremental: re-read the last partial page, then whatever was added behind it.
         const int start = full ? 0 : (localCount / rereadStep) * rereadStep;
-        PagePolicy policy;
+        PagePolicy policy(largestPage());
         const Result<int> held = co_await fetchPages<Song>(syncId, start, policy);
         m_report.songPaging = policy.describe();
         if (!self)
@@ -535,7 +549,7 @@ QCoro::Task<Result<int>> LibrarySync::syncAlbums(QString syncId)
     logDebug(QStringLiteral("同步专辑数据中") + idText(syncId));
     post(BackgroundTaskEvent::of(BackgroundTaskKind::loadingAlbum, true,
                                  progress("正在同步专辑数据", "Syncing album data", 0)));
-    PagePolicy policy;
+    PagePolicy policy(largestPage());
     const Result<int> held = co_await fetchPages<Album>(syncId, 0, policy);
     m_report.albumPaging = policy.describe();
     if (!self)

@@ -178,6 +178,8 @@ private:
     void post(const BackgroundTaskEvent &event);
     void saveFetchTime(std::optional<QDateTime> &field);
     ServerApi &api();
+    // The largest page the current kind is asked for.
+    int largestPage();
 
     Services m_services;
     DatabaseThread &m_writer;
