@@ -45,6 +45,16 @@ class TestSync : public QObject {
         m_rig = std::make_unique<SyncRig>();
         m_rig->connect(m_server->baseUrl(), kUser, kPassword);
     }
+    // The scan status is for the server's admin only, as for most users.
+    void refuseScanStatus()
+    {
+        m_server->setFault([](const FakeRequest &r) -> std::optional<FakeResponse> {
+            if (SyncFakeSubsonic::methodOf(r) == "getScanStatus")
+                return FakeResponse::xml("<?xml version=\"1.0\"?><subsonic-response status=\"failed\">"
+                                         "<error code=\"50\" message=\"Admin only\"/></subsonic-response>");
+            return std::nullopt;
+        });
+    }
     // A run that later steps build on: when it falls short, they would
     // test something else (a store left empty makes every next run look new).
     bool syncedOk(bool force)
@@ -342,12 +352,7 @@ private Q_SLOTS:
     void deletionWithoutCountOnAPageBoundary()
     {
         m_server->setLibrary(FakeSubsonicLibrary::generate(3000, 600, 40, 6, 8));
-        m_server->setFault([](const FakeRequest &r) -> std::optional<FakeResponse> {
-            if (SyncFakeSubsonic::methodOf(r) == "getScanStatus")
-                return FakeResponse::xml("<?xml version=\"1.0\"?><subsonic-response status=\"failed\">"
-                                         "<error code=\"50\" message=\"Admin only\"/></subsonic-response>");
-            return std::nullopt;
-        });
+        refuseScanStatus();
         QVERIFY(syncedOk(false));
         QCOMPARE(m_rig->count("song"), 3000);
         m_server->library().songs.remove(0, 600);
@@ -469,12 +474,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, countKnown);
         if (!countKnown)
-            m_server->setFault([](const FakeRequest &r) -> std::optional<FakeResponse> {
-                if (SyncFakeSubsonic::methodOf(r) == "getScanStatus")
-                    return FakeResponse::xml("<?xml version=\"1.0\"?><subsonic-response status=\"failed\">"
-                                             "<error code=\"50\" message=\"Admin only\"/></subsonic-response>");
-                return std::nullopt;
-            });
+            refuseScanStatus();
         QVERIFY(syncedOk(false));
         const QStringList albumIds = column(m_rig->db, "select distinct sync_id from album");
         auto methods = [this] {
