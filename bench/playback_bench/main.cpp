@@ -146,11 +146,14 @@ struct Player {
         auto s = playerServices(
             world, Clock::system(),
             [this](PlayerController &c) {
-                LocalPlayerBackend::Services b;
-                b.http = &http;
-                b.engineOptions = {{"ao", "null"}};
-                b.requestHeaders = [this] { return api.requestHeaders(); };
-                auto backend = std::make_unique<LocalPlayerBackend>(c, b);
+                auto backend = std::make_unique<LocalPlayerBackend>(c, LocalPlayerBackend::Services{
+                    .clock = Clock::system(),
+                    .http = http,
+                    .engineOptions = {{"ao", "null"}},
+                    .requestHeaders = [this] { return api.requestHeaders(); },
+                    .initialVolume = [] { return 1.0; },
+                    .showToast = [](const QString &) {},
+                });
                 this->backend = backend.get();
                 return std::unique_ptr<PlayerBackend>(std::move(backend));
             },

@@ -19,6 +19,7 @@
 #include "core/settings/PreferenceStore.h"
 #include "core/settings/SettingsStore.h"
 #include "server/ServerApiRegistry.h"
+#include "server/connection/ConnectionState.h"
 #include "server/http/HttpClient.h"
 #include "server/login/LoginFlow.h"
 #include "server/quickconnect/QuickConnectResolver.h"
@@ -253,13 +254,28 @@ int main(int argc, char **argv)
         return std::ref(registry.serverApiFor(ServerKind::audioStation));
     }));
 
-    LoginFlow::Services ls;
-    ls.settings = &settings;
-    ls.library = &library;
-    ls.apiFor = [&registry](ServerKind k) -> ServerApi & { return registry.serverApiFor(k); };
-    ls.quickConnect = &quickConnect;
-    ls.musicFolder = QDir(dataDir).filePath("songs");
-    LoginFlow login(ls);
+    auto chooseAddress = [&quickConnect](QString id) { return quickConnect.chooseQuickConnectAddress(std::move(id)); };
+    ConnectionState connection(ConnectionState::Services{
+        .clock = Clock::system(),
+        .bus = bus,
+        .settings = settings,
+        .currentApi = [&registry]() -> ServerApi & { return registry.serverApiFor(); },
+        .chooseQuickConnectAddress = chooseAddress,
+        .networkKind = [] { return NetworkKind::wifi; },
+        .showWarningToast = [](const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(text)); },
+    });
+    // No playback side here: its caches are empty.
+    LoginFlow login(LoginFlow::Services{
+        .settings = settings,
+        .library = library,
+        .connection = connection,
+        .apiFor = [&registry](ServerKind k) -> ServerApi & { return registry.serverApiFor(k); },
+        .chooseQuickConnectAddress = chooseAddress,
+        .clearCachedAudio = []() -> QCoro::Task<int> { co_return 0; },
+        .clearDownloadTasks = []() -> QCoro::Task<int> { co_return 0; },
+        .deleteCachedFilesOfSongs = [](QStringList) -> QCoro::Task<> { co_return; },
+        .musicFolder = QDir(dataDir).filePath("songs"),
+    });
 
     DatabaseThread writer(dataDir);
     LibrarySync sync(LibrarySync::Services{Clock::system(), settings, library, bus,

@@ -164,15 +164,15 @@ void AppServices::setupServer()
         QuickConnectResolver::postWith(m_sharedHttp),
         QuickConnectResolver::probeWith([this]() -> ServerApi & { return m_apis->serverApiFor(); }));
 
-    ConnectionState::Services connection;
-    connection.clock = &m_clock;
-    connection.bus = &m_bus;
-    connection.settings = &m_settings;
-    connection.currentApi = [this]() -> ServerApi & { return m_apis->serverApiFor(); };
-    connection.quickConnect = m_quickConnect.get();
-    connection.networkKind = [this] { return currentNetworkKind(); };
-    connection.showWarningToast = [this](const QString &text) { showToast(text, true); };
-    m_connection = std::make_unique<ConnectionState>(std::move(connection));
+    m_connection = std::make_unique<ConnectionState>(ConnectionState::Services{
+        .clock = m_clock,
+        .bus = m_bus,
+        .settings = m_settings,
+        .currentApi = [this]() -> ServerApi & { return m_apis->serverApiFor(); },
+        .chooseQuickConnectAddress = [this](QString id) { return m_quickConnect->chooseQuickConnectAddress(std::move(id)); },
+        .networkKind = [this] { return currentNetworkKind(); },
+        .showWarningToast = [this](const QString &text) { showToast(text, true); },
+    });
 
     m_sync = std::make_unique<LibrarySync>(
         LibrarySync::Services{m_clock, m_settings, m_queries, m_bus,
@@ -191,17 +191,17 @@ NetworkKind AppServices::currentNetworkKind() const
 
 void AppServices::setupPlayback()
 {
-    StorageManager::Services storage;
-    storage.cacheLimitGigabytes = StorageManager::limitFromSettings(m_settings);
-    storage.unfinishedDownloadFiles = [this] {
-        return m_offline ? m_offline->queue().unfinishedDownloadFiles() : QStringList();
-    };
-    storage.activeCacheFiles = [this] {
-        auto *local =
-            m_player ? dynamic_cast<LocalPlayerBackend *>(m_player->playerOfType(PlayerBackendKind::local)) : nullptr;
-        return local ? local->proxy().activeCachePaths() : QStringList();
-    };
-    m_storage = std::make_unique<StorageManager>(m_paths, m_clock, &m_queries, std::move(storage));
+    m_storage = std::make_unique<StorageManager>(m_paths, m_clock, m_queries, StorageManager::Services{
+        .cacheLimitGigabytes = StorageManager::limitFromSettings(m_settings),
+        .unfinishedDownloadFiles = [this] {
+            return m_offline ? m_offline->queue().unfinishedDownloadFiles() : QStringList();
+        },
+        .activeCacheFiles = [this] {
+            auto *local =
+                m_player ? dynamic_cast<LocalPlayerBackend *>(m_player->playerOfType(PlayerBackendKind::local)) : nullptr;
+            return local ? local->proxy().activeCachePaths() : QStringList();
+        },
+    });
 
     m_coverCache = std::make_unique<CoverFileCache>(CoverFileCache::defaultFolder(m_paths), m_sharedHttp, m_clock,
                                                     [this] { return m_settings.serverConfig().apiType; });
@@ -225,14 +225,14 @@ void AppServices::setupPlayback()
         .splitLrcTranslation = playerLyricSplit(m_settings),
         .trimStreamingCache = [this] { m_storage->trimStreamingCache(); },
         .makeLocalBackend = [this](PlayerController &controller) -> std::unique_ptr<PlayerBackend> {
-            LocalPlayerBackend::Services backend;
-            backend.clock = &m_clock;
-            backend.http = &m_sharedHttp;
-            backend.engineOptions = m_engineOptions;
-            backend.requestHeaders = [this] { return m_apis->serverApiFor().requestHeaders(); };
-            backend.initialVolume = [this] { return m_settings.playerSettings().volume; };
-            backend.showToast = [this](const QString &text) { showToast(text, true); };
-            return std::make_unique<LocalPlayerBackend>(controller, std::move(backend));
+            return std::make_unique<LocalPlayerBackend>(controller, LocalPlayerBackend::Services{
+                .clock = m_clock,
+                .http = m_sharedHttp,
+                .engineOptions = m_engineOptions,
+                .requestHeaders = [this] { return m_apis->serverApiFor().requestHeaders(); },
+                .initialVolume = [this] { return m_settings.playerSettings().volume; },
+                .showToast = [this](const QString &text) { showToast(text, true); },
+            });
         },
         .makeCastBackend = [this](PlayerController &controller) { return m_media->makeCastBackend(controller); },
         .initMediaControls = [this] { m_media->initMediaControls(); },
@@ -320,19 +320,19 @@ void AppServices::setupLyrics()
 
 void AppServices::setupLogin()
 {
-    LoginFlow::Services login;
-    login.settings = &m_settings;
-    login.library = &m_queries;
-    login.apiFor = [this](ServerKind kind) -> ServerApi & { return m_apis->serverApiFor(enumIndex(kind)); };
-    login.quickConnect = m_quickConnect.get();
-    login.connection = m_connection.get();
-    login.clearCachedAudio = [this] { return m_storage->clearCachedAudio(); };
-    login.clearDownloadTasks = [this] { return m_storage->clearDownloadTasks(); };
-    login.deleteCachedFilesOfSongs = [this](QStringList folders) -> QCoro::Task<> {
-        (void)co_await m_storage->deleteCachedFilesOfSongs(std::move(folders)); // it logs its failure
-    };
-    login.musicFolder = m_paths.musicFolder;
-    m_loginFlow = std::make_unique<LoginFlow>(std::move(login));
+    m_loginFlow = std::make_unique<LoginFlow>(LoginFlow::Services{
+        .settings = m_settings,
+        .library = m_queries,
+        .connection = *m_connection,
+        .apiFor = [this](ServerKind kind) -> ServerApi & { return m_apis->serverApiFor(enumIndex(kind)); },
+        .chooseQuickConnectAddress = [this](QString id) { return m_quickConnect->chooseQuickConnectAddress(std::move(id)); },
+        .clearCachedAudio = [this] { return m_storage->clearCachedAudio(); },
+        .clearDownloadTasks = [this] { return m_storage->clearDownloadTasks(); },
+        .deleteCachedFilesOfSongs = [this](QStringList folders) -> QCoro::Task<> {
+            (void)co_await m_storage->deleteCachedFilesOfSongs(std::move(folders)); // it logs its failure
+        },
+        .musicFolder = m_paths.musicFolder,
+    });
     m_loginService = std::make_unique<LoginFlowService>(*m_loginFlow);
 
     m_playlists = std::make_unique<PlaylistsNotifier>(

@@ -18,18 +18,12 @@ constexpr qint64 kOneDayMs = 24LL * 3600 * 1000;
 constexpr std::chrono::milliseconds kPlayThrottle{50};
 constexpr std::chrono::milliseconds kPrepareDebounce{200};
 
-Clock &clockOf(const LocalPlayerBackend::Services &s)
-{
-    return s.clock ? *s.clock : Clock::system();
-}
-
 } // namespace
 
 LocalPlayerBackend::LocalPlayerBackend(PlayerController &controller, Services services, QObject *parent)
     : PlayerBackend(parent), m_controller(controller), m_services(std::move(services)),
-      m_ownHttp(m_services.http ? nullptr : std::make_unique<HttpClient>()),
-      m_proxy(m_services.http ? *m_services.http : *m_ownHttp), m_playThrottle(clockOf(m_services), kPlayThrottle),
-      m_prepareDebouncer(clockOf(m_services), kPrepareDebounce, [this] { prepareSources(); }),
+      m_proxy(m_services.http), m_playThrottle(m_services.clock, kPlayThrottle),
+      m_prepareDebouncer(m_services.clock, kPrepareDebounce, [this] { prepareSources(); }),
       m_systemVolume([this](double delta) {
           if (m_engine && m_engine->isValid())
               m_engine->setVolume(std::clamp(m_engine->volume() + delta, 0.0, 1.0));
@@ -100,14 +94,12 @@ void LocalPlayerBackend::init(qint64 resumeAtMs)
     m_engine = std::make_unique<MpvEngine>(m_services.engineOptions);
     if (!m_engine->isValid()) {
         logError(QStringLiteral("初始化播放器失败：%1").arg(m_engine->initError()));
-        if (m_services.showToast)
-            m_services.showToast(pickText("播放器无法启动：", "The player cannot start: ") + m_engine->initError());
+        m_services.showToast(pickText("播放器无法启动：", "The player cannot start: ") + m_engine->initError());
         return;
     }
     logInfo(QStringLiteral("初始化播放器"));
     connectEngine();
-    if (m_services.initialVolume)
-        m_engine->setVolume(m_services.initialVolume());
+    m_engine->setVolume(m_services.initialVolume());
     const PlayQueue *queue = m_controller.queue();
     if (queue && queue->playMode == PlayMode::one)
         m_engine->setLoopOne(true);
@@ -164,7 +156,7 @@ void LocalPlayerBackend::noticeLoopRestart(qint64 positionMs)
     const std::optional<qint64> duration = m_engine ? m_engine->durationMs() : std::nullopt;
     if (!duration || *duration <= nearEdgeMs || positionMs >= last)
         return;
-    if (m_lastSeekAt && m_lastSeekAt->msecsTo(clockOf(m_services).now()) < ownSeekMs)
+    if (m_lastSeekAt && m_lastSeekAt->msecsTo(m_services.clock.now()) < ownSeekMs)
         return;
     if (last >= *duration - nearEdgeMs && positionMs < nearEdgeMs)
         m_controller.announceCurrentSongRestarted();
@@ -181,7 +173,7 @@ void LocalPlayerBackend::handleEngineError(const QString &error)
         return;
     }
     ++m_errorCount;
-    m_errorResetTimer = clockOf(m_services).startTimer(engineErrorWindow, [this] {
+    m_errorResetTimer = m_services.clock.startTimer(engineErrorWindow, [this] {
         m_errorCount = 0;
         m_errorResetTimer.reset();
     });
@@ -195,8 +187,7 @@ void LocalPlayerBackend::onDownloadFailed(const QString &, const Failure &failur
     }
     // The server answered with an error document instead of audio.
     logError(QStringLiteral("服务器未返回音频：%1").arg(failure.message));
-    if (m_services.showToast)
-        m_services.showToast(pickText("播放失败：", "Playback failed: ") + failure.message);
+    m_services.showToast(pickText("播放失败：", "Playback failed: ") + failure.message);
 }
 
 // The engine runs the prepared next entry: the queue follows it and the
@@ -224,11 +215,9 @@ CachingAudioSource *LocalPlayerBackend::buildCachingSource(const PlayableTrack &
     const QString url = track.streamUrl(context);
     const QString cachePath = track.cachePath(context);
     HeaderList headers;
-    if (m_services.requestHeaders) {
-        const QMap<QString, QString> server = m_services.requestHeaders();
-        for (auto it = server.begin(); it != server.end(); ++it)
-            headers.append({it.key().toUtf8(), it.value().toUtf8()});
-    }
+    const QMap<QString, QString> server = m_services.requestHeaders();
+    for (auto it = server.begin(); it != server.end(); ++it)
+        headers.append({it.key().toUtf8(), it.value().toUtf8()});
     const QString suffix = QFileInfo(cachePath).fileName().section(QLatin1Char('.'), -1);
     headers.append({kRequestUrlHeader, url.toUtf8()});
     headers.append({kAcceptHeader, suffix.toUtf8()});
@@ -333,7 +322,7 @@ QCoro::Task<> LocalPlayerBackend::seek(qint64 positionMs)
         prepareSources();
     }
     m_loadedTrackId = current ? std::optional(current->id) : std::nullopt;
-    m_lastSeekAt = clockOf(m_services).now();
+    m_lastSeekAt = m_services.clock.now();
     if (m_engine)
         m_engine->seek(positionMs);
     postPositionEvent();

@@ -7,6 +7,7 @@
 #include "playback/controls/SystemVolume.h"
 
 #include "core/Debouncer.h"
+#include "core/Required.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -32,17 +33,17 @@ class LocalPlayerBackend : public PlayerBackend {
     Q_OBJECT
 public:
     struct Services {
-        Clock *clock = nullptr;
+        Clock &clock;
         // The client of the audio downloads and the proxy's origin requests
-        // (the app's shared one); the backend makes its own when none.
-        HttpClient *http = nullptr;
+        // (the app's shared one).
+        HttpClient &http;
         // mpv options on top of the defaults (tests: "ao" = "null").
         MpvEngine::Options engineOptions;
         // The current server API's request headers (authorization, cookies).
-        std::function<QMap<QString, QString>()> requestHeaders;
+        Required<QMap<QString, QString>()> requestHeaders;
         // The volume to start with (the player settings' "volume").
-        std::function<double()> initialVolume;
-        std::function<void(const QString &text)> showToast;
+        Required<double()> initialVolume;
+        Required<void(const QString &text)> showToast;
     };
 
     LocalPlayerBackend(PlayerController &controller, Services services, QObject *parent = nullptr);
@@ -102,7 +103,6 @@ private:
     PlayerController &m_controller;
     Services m_services;
     std::unique_ptr<MpvEngine> m_engine;
-    std::unique_ptr<HttpClient> m_ownHttp; // when none is given
     AudioProxyServer m_proxy;
     QList<QPointer<CachingAudioSource>> m_sources;
     std::optional<QString> m_loadedTrackId;

@@ -4,6 +4,7 @@
 #include "app/DialogHost.h"
 #include "app/Router.h"
 #include "app/TextInputDialog.h"
+#include "core/EventBus.h"
 #include "core/Texts.h"
 #include "core/db/Database.h"
 #include "core/db/LocalLibraryQueries.h"
@@ -14,6 +15,7 @@
 #include "pages/onboarding/OnboardingPage.h"
 #include "pages/onboarding/OnboardingState.h"
 
+#include "support/LoginWiring.h"
 #include "support/SettingsFixture.h"
 #include "support/SyncFakeServerApi.h"
 #include "support/TempAppDir.h"
@@ -37,6 +39,8 @@ struct RealLogin {
     Database db{dir.paths().supportDir};
     std::unique_ptr<LocalLibraryQueries> library;
     test::SyncFakeServerApi station{ServerKind::audioStation};
+    EventBus bus;
+    std::unique_ptr<ConnectionState> connection;
     std::unique_ptr<LoginFlow> flow;
     std::unique_ptr<LoginFlowService> service;
     QStringList codes; // the codes the station was given
@@ -52,12 +56,11 @@ struct RealLogin {
         station.onLogin = [this](QString) -> QCoro::Task<Result<LoginResult>> {
             co_return codes.isEmpty() ? LoginResult::needOTP : LoginResult::success;
         };
-        LoginFlow::Services s;
-        s.settings = &settings.settings();
-        s.library = library.get();
-        s.apiFor = [this](ServerKind) -> ServerApi & { return station; };
-        s.musicFolder = dir.paths().musicFolder;
-        flow = std::make_unique<LoginFlow>(s);
+        connection = std::make_unique<ConnectionState>(test::quietConnectionServices(
+            Clock::system(), bus, settings.settings(), [this]() -> ServerApi & { return station; }));
+        flow = std::make_unique<LoginFlow>(test::loginServicesWithoutCaches(
+            settings.settings(), *library, *connection, [this](ServerKind) -> ServerApi & { return station; },
+            dir.paths().musicFolder));
         service = std::make_unique<LoginFlowService>(*flow);
     }
 };

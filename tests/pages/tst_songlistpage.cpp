@@ -233,6 +233,18 @@ private slots:
         for (const SongDetailRow &r : empty[0].rows)
             QCOMPARE(r.tap, SongDetailRow::Tap::none);
         QCOMPARE(songDetailSections(std::nullopt, ServerKind::navidrome).size(), 3);
+        // The year row: blank when the year is unknown.
+        const auto yearShown = [](std::optional<int> year) {
+            Song s = listSong("1", "t");
+            s.year = year;
+            const QList<SongDetailSection> sections = songDetailSections(s, ServerKind::subsonic);
+            for (const SongDetailRow &r : sections[0].rows)
+                if (r.label == pickText("年代", "Year"))
+                    return r.value;
+            return QStringLiteral("(no row)");
+        };
+        QCOMPARE(yearShown(std::nullopt), QString());
+        QCOMPARE(yearShown(1999), QString("1999"));
         QVERIFY(!hasCustomDetail(listSong("1", "x"), ""));
         QCOMPARE(customDetailLink("http://h/d", "/music\\,a,/m", "/music,a/x y.mp3"),
                  QString("http://h/d?target=detail&path=%2Fm%2Fx%20y.mp3"));

@@ -131,17 +131,27 @@ inline PlayerController::Services playerServices(PlaybackWorld &world, Clock &cl
                           std::move(currentApi));
 }
 
+// What a local backend on mpv without audio output needs: the system clock,
+// `http`, the current API's headers, volume 1 and toasts dropped.
+inline LocalPlayerBackend::Services silentBackendServices(HttpClient &http, std::function<ServerApi *()> api)
+{
+    return LocalPlayerBackend::Services{
+        .clock = Clock::system(),
+        .http = http,
+        .engineOptions = {{"ao", "null"}},
+        .requestHeaders = [api] { return api()->requestHeaders(); },
+        .initialVolume = [] { return 1.0; },
+        .showToast = [](const QString &) {},
+    };
+}
+
 // A local backend on mpv without audio output that fetches through `http`
 // with the current API's headers; `made` receives it.
 inline std::function<std::unique_ptr<PlayerBackend>(PlayerController &)>
 silentMpvBackend(HttpClient *http, std::function<ServerApi *()> api, LocalPlayerBackend **made)
 {
     return [http, api, made](PlayerController &controller) {
-        LocalPlayerBackend::Services b;
-        b.http = http;
-        b.engineOptions = {{"ao", "null"}};
-        b.requestHeaders = [api] { return api()->requestHeaders(); };
-        auto backend = std::make_unique<LocalPlayerBackend>(controller, b);
+        auto backend = std::make_unique<LocalPlayerBackend>(controller, silentBackendServices(*http, api));
         *made = backend.get();
         return std::unique_ptr<PlayerBackend>(std::move(backend));
     };

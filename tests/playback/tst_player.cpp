@@ -49,13 +49,14 @@ class PlayerTest : public QObject {
         auto s = playerServices(
             *m_world, Clock::system(),
             [this, options](PlayerController &controller) {
-                LocalPlayerBackend::Services b;
-                b.clock = m_backendClock;
-                b.http = m_http.get();
-                b.engineOptions = options;
-                b.requestHeaders = [this] { return m_api->requestHeaders(); };
-                b.showToast = [this](const QString &t) { m_toasts << t; };
-                auto backend = std::make_unique<LocalPlayerBackend>(controller, b);
+                auto backend = std::make_unique<LocalPlayerBackend>(controller, LocalPlayerBackend::Services{
+                    .clock = m_backendClock ? *m_backendClock : Clock::system(),
+                    .http = *m_http,
+                    .engineOptions = options,
+                    .requestHeaders = [this] { return m_api->requestHeaders(); },
+                    .initialVolume = [] { return 1.0; },
+                    .showToast = [this](const QString &t) { m_toasts << t; },
+                });
                 m_backend = backend.get();
                 return std::unique_ptr<PlayerBackend>(std::move(backend));
             },

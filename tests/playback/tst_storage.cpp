@@ -1,3 +1,5 @@
+#include "core/db/Database.h"
+#include "core/db/LocalLibraryQueries.h"
 #include "playback/storage/FolderWalk.h"
 #include "playback/storage/StorageManager.h"
 #include "support/FakeClock.h"
@@ -26,6 +28,8 @@ class TestStorage : public QObject {
     std::unique_ptr<test::TempAppDir> m_dir;
     std::unique_ptr<test::LogCapture> m_log;
     std::unique_ptr<test::FakeClock> m_clock;
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<LocalLibraryQueries> m_queries;
     std::unique_ptr<StorageManager> m_storage;
     int m_limit = 2;
 
@@ -64,14 +68,21 @@ private Q_SLOTS:
         m_log = std::make_unique<test::LogCapture>();
         m_clock = std::make_unique<test::FakeClock>();
         m_limit = 2;
-        StorageManager::Services services;
-        services.cacheLimitGigabytes = [this] { return m_limit; };
-        m_storage = std::make_unique<StorageManager>(paths(), *m_clock, nullptr, services);
+        m_db = std::make_unique<Database>(paths().supportDir);
+        QVERIFY(m_db->open().ok());
+        m_queries = std::make_unique<LocalLibraryQueries>(*m_db);
+        m_storage = std::make_unique<StorageManager>(paths(), *m_clock, *m_queries, StorageManager::Services{
+            .cacheLimitGigabytes = [this] { return m_limit; },
+            .unfinishedDownloadFiles = [] { return QStringList(); },
+            .activeCacheFiles = [] { return QStringList(); },
+        });
         QVERIFY(QDir().mkpath(paths().cacheRoot));
     }
     void cleanup()
     {
         m_storage.reset();
+        m_queries.reset();
+        m_db.reset();
         m_clock.reset();
         m_log.reset();
         m_dir.reset();
@@ -299,10 +310,11 @@ private Q_SLOTS:
         QVERIFY(test::writeStorageFile(audio("live.mp3.mime"), 10));
         for (int i = 0; i < 6; ++i)
             QVERIFY(test::writeStorageFile(audio(QStringLiteral("n%1.mp3").arg(i)), GB / 8));
-        StorageManager::Services services;
-        services.cacheLimitGigabytes = [] { return 1; };
-        services.activeCacheFiles = [this] { return QStringList{audio("live.mp3")}; };
-        StorageManager storage(paths(), *m_clock, nullptr, services);
+        StorageManager storage(paths(), *m_clock, *m_queries, StorageManager::Services{
+            .cacheLimitGigabytes = [] { return 1; },
+            .unfinishedDownloadFiles = [] { return QStringList(); },
+            .activeCacheFiles = [this] { return QStringList{audio("live.mp3")}; },
+        });
         QCoro::waitFor(storage.enforceAudioCacheLimit());
         QVERIFY(exists(audio("live.mp3.part")));
         QVERIFY(exists(audio("live.mp3.mime")));

@@ -71,9 +71,11 @@ private Q_SLOTS:
         QVERIFY(m_db->open().ok());
         m_queries = std::make_unique<LocalLibraryQueries>(*m_db);
         m_unfinished.clear();
-        StorageManager::Services services;
-        services.unfinishedDownloadFiles = [this] { return m_unfinished; };
-        m_storage = std::make_unique<StorageManager>(paths(), m_clock, m_queries.get(), services);
+        m_storage = std::make_unique<StorageManager>(paths(), m_clock, *m_queries, StorageManager::Services{
+            .cacheLimitGigabytes = [] { return StorageManager::defaultLimitGigabytes; },
+            .unfinishedDownloadFiles = [this] { return m_unfinished; },
+            .activeCacheFiles = [] { return QStringList(); },
+        });
         QVERIFY(QDir().mkpath(paths().musicFolder));
         QVERIFY(QDir().mkpath(paths().audioCacheFolder));
     }
@@ -226,9 +228,16 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(m_storage->clearDownloadTasks()), 0);
     }
 
+    // A database that did not open: nothing fails, nothing is listed.
     void withoutDatabaseNothingFails()
     {
-        StorageManager bare(paths(), m_clock, nullptr, {});
+        Database closed(m_dir->filePath(QStringLiteral("never-opened")));
+        LocalLibraryQueries queries(closed);
+        StorageManager bare(paths(), m_clock, queries, StorageManager::Services{
+            .cacheLimitGigabytes = [] { return StorageManager::defaultLimitGigabytes; },
+            .unfinishedDownloadFiles = [] { return QStringList(); },
+            .activeCacheFiles = [] { return QStringList(); },
+        });
         QCOMPARE(QCoro::waitFor(bare.clearDownloadTasks()), 0);
         QVERIFY(QCoro::waitFor(bare.loadLocalMusic(SortType::nameAsc)).songs.isEmpty());
     }

@@ -3,6 +3,9 @@
 // A Navidrome server as far as NavidromeApi uses it, on FakeHttpServer:
 // "auth/login", the native API under /api/ (bearer header, paging headers)
 // and the Subsonic JSON endpoints under /rest/ (salt and token).
+// Subsonic calls are checked as the protocol describes: "t" must be
+// md5(password + "s") for the salt that call sends; any salt will do, and
+// every salt and token seen is kept in `restSalts`/`restTokens`.
 //
 // It answers as Navidrome 0.55 does (its native router, the REST helper and
 // the model's JSON keys): every /api/ route, keepalive included, wants the
@@ -63,10 +66,15 @@ public:
     // getArtistInfo's biography by artist id; "A <b>band</b>." otherwise.
     QHash<QString, QString> biographies;
 
-    QString subsonicToken() const
+    QStringList restSalts;
+    QStringList restTokens;
+
+    QString tokenFor(const QString &withSalt) const
     {
-        return QString::fromLatin1(QCryptographicHash::hash((password + salt).toUtf8(), QCryptographicHash::Md5).toHex());
+        return QString::fromLatin1(QCryptographicHash::hash((password + withSalt).toUtf8(), QCryptographicHash::Md5).toHex());
     }
+    // The pair the login reply hands out.
+    QString subsonicToken() const { return tokenFor(salt); }
 
     FakeNavidrome()
     {
@@ -371,8 +379,11 @@ private:
 
     FakeResponse rest(const FakeRequest &r)
     {
-        if (r.queryValue("u") != user || r.queryValue("s") != salt || r.queryValue("t") != subsonicToken())
+        const QString callSalt = r.queryValue("s");
+        if (r.queryValue("u") != user || callSalt.isEmpty() || r.queryValue("t") != tokenFor(callSalt))
             return subsonicError(40, "Wrong username or password");
+        restSalts << callSalt;
+        restTokens << r.queryValue("t");
         if (r.queryValue("f") != "json" || r.queryValue("c") != "Lumora" || r.queryValue("v") != "1.8.0")
             return subsonicError(10, "missing f, c or v");
         const QString method = r.path.mid(6);

@@ -53,15 +53,19 @@ class TestConnection : public QObject {
 
     void build(QuickConnectResolver *quickConnect = nullptr)
     {
-        ConnectionState::Services s;
-        s.clock = m_clock.get();
-        s.bus = m_bus.get();
-        s.settings = &m_settings->settings();
-        s.currentApi = [this]() -> ServerApi & { return *m_api; };
-        s.quickConnect = quickConnect;
-        s.networkKind = [this] { return m_network; };
-        s.showWarningToast = [this](const QString &text) { m_toasts << text; };
-        m_state = std::make_unique<ConnectionState>(s);
+        m_state = std::make_unique<ConnectionState>(ConnectionState::Services{
+            .clock = *m_clock,
+            .bus = *m_bus,
+            .settings = m_settings->settings(),
+            .currentApi = [this]() -> ServerApi & { return *m_api; },
+            .chooseQuickConnectAddress = [quickConnect](QString id) -> QCoro::Task<std::optional<QString>> {
+                if (!quickConnect)
+                    co_return std::nullopt;
+                co_return co_await quickConnect->chooseQuickConnectAddress(std::move(id));
+            },
+            .networkKind = [this] { return m_network; },
+            .showWarningToast = [this](const QString &text) { m_toasts << text; },
+        });
     }
     void setServer(std::optional<QString> main, std::optional<QString> backup = std::nullopt)
     {

@@ -1,3 +1,4 @@
+#include "core/EventBus.h"
 #include "core/db/Database.h"
 #include "core/db/LocalLibraryQueries.h"
 #include "core/db/Statement.h"
@@ -7,6 +8,7 @@
 #include "server/quickconnect/QuickConnectResolver.h"
 #include "support/EventLoopChecker.h"
 #include "support/FakeClock.h"
+#include "support/LoginWiring.h"
 #include "support/LogCapture.h"
 #include "support/SettingsFixture.h"
 #include "support/SyncFakeServerApi.h"
@@ -57,7 +59,8 @@ class TestLogin : public QObject {
     int m_codeAsked = 0;
     QStringList m_deletedCacheFolders;
     QString m_quickConnectAddress;
-    LoginFlow::Services m_services;
+    EventBus m_bus;
+    std::optional<LoginFlow::Services> m_services;
 
     SyncFakeServerApi &api(ServerKind kind) { return kind == ServerKind::audioStation ? *m_station : *m_subsonic; }
 
@@ -134,36 +137,34 @@ private Q_SLOTS:
                 m_settings->settings().serverConfig().loginInfo = QJsonObject{{"u", c.userName}, {"t", "new"}};
                 m_settings->settings().saveServerConfig();
             };
-        ConnectionState::Services cs;
-        cs.clock = m_clock.get();
-        cs.settings = &m_settings->settings();
-        cs.currentApi = [this]() -> ServerApi & { return *m_subsonic; };
-        m_connection = std::make_unique<ConnectionState>(cs);
+        m_connection = std::make_unique<ConnectionState>(quietConnectionServices(
+            *m_clock, m_bus, m_settings->settings(), [this]() -> ServerApi & { return *m_subsonic; }));
         m_quickConnect = std::make_unique<QuickConnectResolver>(
             [](QUrl, QJsonObject) -> QCoro::Task<Result<QByteArray>> { co_return Failure::network("unused"); },
             [](QString) -> QCoro::Task<bool> { co_return false; });
         m_code.reset();
         m_codeAsked = 0;
         m_deletedCacheFolders.clear();
-        LoginFlow::Services s;
-        s.settings = &m_settings->settings();
-        s.library = m_library.get();
-        s.apiFor = [this](ServerKind kind) -> ServerApi & { return api(kind); };
-        s.quickConnect = m_quickConnect.get();
-        s.connection = m_connection.get();
-        s.clearCachedAudio = []() -> QCoro::Task<int> { co_return 3; };
-        s.clearDownloadTasks = []() -> QCoro::Task<int> { co_return 2; };
-        s.deleteCachedFilesOfSongs = [this](QStringList folders) -> QCoro::Task<> {
-            m_deletedCacheFolders = folders;
-            co_return;
-        };
-        s.musicFolder = m_dir->paths().musicFolder;
-        m_services = s;
-        m_flow = std::make_unique<LoginFlow>(s);
+        m_services.emplace(LoginFlow::Services{
+            .settings = m_settings->settings(),
+            .library = *m_library,
+            .connection = *m_connection,
+            .apiFor = [this](ServerKind kind) -> ServerApi & { return api(kind); },
+            .chooseQuickConnectAddress = [this](QString id) { return m_quickConnect->chooseQuickConnectAddress(std::move(id)); },
+            .clearCachedAudio = []() -> QCoro::Task<int> { co_return 3; },
+            .clearDownloadTasks = []() -> QCoro::Task<int> { co_return 2; },
+            .deleteCachedFilesOfSongs = [this](QStringList folders) -> QCoro::Task<> {
+                m_deletedCacheFolders = folders;
+                co_return;
+            },
+            .musicFolder = m_dir->paths().musicFolder,
+        });
+        m_flow = std::make_unique<LoginFlow>(*m_services);
     }
     void cleanup()
     {
         m_flow.reset();
+        m_services.reset();
         m_connection.reset();
         m_library.reset();
         m_db.reset();
@@ -335,7 +336,7 @@ private Q_SLOTS:
         LocalSongInfo b("s2");
         b.cachedFilePath = "s2.mp3";
         QVERIFY(m_library->saveLocalSongInfos({a, b}));
-        LoginFlow::Services s = m_services;
+        LoginFlow::Services s = *m_services;
         s.removeFile = [stuck](const QString &path, QString *error) {
             if (QFileInfo(path).fileName() == QFileInfo(stuck).fileName()) {
                 *error = "Permission denied";
@@ -378,7 +379,7 @@ private Q_SLOTS:
             infos << info;
         }
         QVERIFY(m_library->saveLocalSongInfos(infos));
-        LoginFlow::Services s = m_services;
+        LoginFlow::Services s = *m_services;
         // A slow disk: about 0.1 s of file work in all.
         s.removeFile = [](const QString &path, QString *) {
             QThread::usleep(250);
@@ -501,12 +502,7 @@ private Q_SLOTS:
                                         "service":{"port":5000},"env":{}})");
             },
             [lan](QString address) -> QCoro::Task<bool> { co_return address == lan; });
-        LoginFlow::Services s;
-        s.settings = &m_settings->settings();
-        s.library = m_library.get();
-        s.apiFor = [this](ServerKind kind) -> ServerApi & { return api(kind); };
-        s.quickConnect = m_quickConnect.get();
-        m_flow = std::make_unique<LoginFlow>(s);
+        m_flow = std::make_unique<LoginFlow>(*m_services);
         m_station->onLogin = [](QString) { return answer(LoginResult::success); };
         QCOMPARE(submit({ServerKind::audioStation, "mybox", "ann", "pw"}).result,
                  LoginResult::success);

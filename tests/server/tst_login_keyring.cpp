@@ -2,6 +2,7 @@
 // serves (LUMORA_KEYRING_MODE=none), where one refuses every call
 // (LUMORA_KEYRING_MODE=refusing), and with a real keyring shared by two
 // profiles against supysonic (run-with-keyring.sh).
+#include "core/EventBus.h"
 #include "core/db/Database.h"
 #include "core/db/LocalLibraryQueries.h"
 #include "core/settings/CredentialStore.h"
@@ -13,6 +14,7 @@
 #include "server/connection/ConnectionState.h"
 #include "server/login/LoginFlow.h"
 #include "support/LogCapture.h"
+#include "support/LoginWiring.h"
 #include "support/ServerAwait.h"
 #include "support/SupysonicServer.h"
 #include "support/SyncFakeServerApi.h"
@@ -92,22 +94,16 @@ struct Profile {
         (void)db.open();
         apis = std::make_unique<ServerApiRegistry>(serverApiContextFrom(settings, &network, nullptr),
                                                    [this] { return qint64(enumIndex(settings.serverConfig().apiType)); });
-        ConnectionState::Services cs;
-        cs.clock = &Clock::system();
-        cs.settings = &settings;
-        cs.currentApi = [this, fakeApis]() -> ServerApi & {
-            return fakeApis ? fakeApis(settings.serverConfig().apiType) : apis->serverApiFor();
-        };
-        connection = std::make_unique<ConnectionState>(cs);
-        LoginFlow::Services s;
-        s.settings = &settings;
-        s.library = &library;
-        s.apiFor = [this, fakeApis](ServerKind kind) -> ServerApi & {
-            return fakeApis ? fakeApis(kind) : apis->serverApiFor(enumIndex(kind));
-        };
-        s.connection = connection.get();
-        s.musicFolder = QDir(folder).filePath(u"songs"_s);
-        flow = std::make_unique<LoginFlow>(s);
+        connection = std::make_unique<ConnectionState>(
+            quietConnectionServices(Clock::system(), bus, settings, [this, fakeApis]() -> ServerApi & {
+                return fakeApis ? fakeApis(settings.serverConfig().apiType) : apis->serverApiFor();
+            }));
+        flow = std::make_unique<LoginFlow>(loginServicesWithoutCaches(
+            settings, library, *connection,
+            [this, fakeApis](ServerKind kind) -> ServerApi & {
+                return fakeApis ? fakeApis(kind) : apis->serverApiFor(enumIndex(kind));
+            },
+            QDir(folder).filePath(u"songs"_s)));
     }
     ~Profile()
     {
@@ -122,6 +118,7 @@ struct Profile {
     Database db;
     LocalLibraryQueries library;
     QNetworkAccessManager network;
+    EventBus bus;
     std::unique_ptr<ServerApiRegistry> apis;
     std::unique_ptr<ConnectionState> connection;
     std::unique_ptr<LoginFlow> flow;

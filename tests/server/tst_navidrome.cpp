@@ -421,18 +421,21 @@ private Q_SLOTS:
         QCOMPARE(info->value().similarArtists.first().name, QStringLiteral("9 Lives"));
         QCOMPARE(info->value().similarArtists.first().artistImageUrl, QStringLiteral("http://img/9"));
 
+        // 3 similar and 30 top songs, whatever the caller asks for.
         auto similar = await(api->getSimilarSongs(QStringLiteral("s1"), 1));
         QVERIFY(similar.ok());
-        QCOMPARE(similar->size(), 1);
+        QCOMPARE(http->requestsTo("/rest/getSimilarSongs").last().queryValue("count"), QStringLiteral("3"));
+        QCOMPARE(similar->size(), 2);
         QCOMPARE(similar->first().coverArtId, QStringLiteral("mf-x"));
         QCOMPARE(similar->first().discNumber, std::nullopt);
         QCOMPARE(similar->first().track, 1);
         QCOMPARE(similar->first().rating, 4); // "userRating"
         QCOMPARE(similar->first().contentType, QStringLiteral("audio/flac"));
         QVERIFY(similar->first().lastPlayTime.has_value());
-        auto top = await(api->getTopSongs(QStringLiteral("Art One"), 30));
+        auto top = await(api->getTopSongs(QStringLiteral("Art One"), 5));
         QVERIFY(top.ok());
         QCOMPARE(top->size(), 2);
+        QCOMPARE(http->requestsTo("/rest/getTopSongs").last().queryValue("count"), QStringLiteral("30"));
         QCOMPARE(http->requestsTo("/rest/getTopSongs").last().queryValue("artist"), QStringLiteral("Art One"));
 
         QVERIFY(await(api->scrobble(QStringLiteral("s1"), 1714557600000)).ok());
@@ -442,7 +445,7 @@ private Q_SLOTS:
     void subsonicErrorIsAFailure()
     {
         loggedIn();
-        nd->salt = QStringLiteral("changed"); // the stored token no longer matches
+        nd->password = QStringLiteral("changed"); // the tokens no longer match
         auto r = await(api->getTopSongs(QStringLiteral("x"), 3));
         QVERIFY(!r.ok());
         QCOMPARE(r.failure().kind, FailureKind::ServerError);
@@ -455,17 +458,51 @@ private Q_SLOTS:
         loggedIn();
         env->transcodeFormat = QStringLiteral("opus");
         const QString origin = api->streamUrl(QStringLiteral("s1"), AudioQuality::origin);
-        QCOMPARE(origin, http->baseUrl().toString() + QStringLiteral("rest/stream?id=s1&format=raw&maxBitRate=0&")
-                             + api->queryString());
-        QVERIFY(api->queryString().endsWith(QStringLiteral("&f=json")));
+        const QString prefix = http->baseUrl().toString() + QStringLiteral("rest/stream?id=s1&format=raw&maxBitRate=0&v=1.8.0&c=Lumora&u=")
+                               + nd->user + QStringLiteral("&s=");
+        QVERIFY2(origin.startsWith(prefix), qPrintable(origin));
+        QVERIFY(origin.endsWith(QStringLiteral("&f=json")));
         QVERIFY(api->streamUrl(QStringLiteral("s1"), AudioQuality::higher).contains(QStringLiteral("format=opus&maxBitRate=256&")));
         HttpClient client(&env->network());
         auto bytes = await(client.get(origin));
         QVERIFY(bytes.ok());
         QCOMPARE(bytes->body, QByteArray("FLACDATA-s1-raw"));
-        QCOMPARE(api->coverUrl(QStringLiteral("mf-s1")),
-                 http->baseUrl().toString() + QStringLiteral("rest/getCoverArt?id=mf-s1&size=600&") + api->queryString());
+        const QString cover = api->coverUrl(QStringLiteral("mf-s1"));
+        QVERIFY2(cover.startsWith(http->baseUrl().toString() + QStringLiteral("rest/getCoverArt?id=mf-s1&size=600&v=1.8.0&c=Lumora&u=")),
+                 qPrintable(cover));
+        // The same file under a new salt is the same cache entry.
+        QCOMPARE(stableUrlKey(cover, ServerKind::navidrome), stableUrlKey(api->coverUrl(QStringLiteral("mf-s1")), ServerKind::navidrome));
         QCOMPARE(api->coverUrl(QStringLiteral("mf-s1"), {}, {}, QStringLiteral("banner")), QString());
+    }
+
+    // Every Subsonic call and every URL handed out is signed with its own new
+    // salt, not the one pair the login reply hands out: a captured URL is
+    // then good for its own request only. Without the password at hand (a
+    // restored session) the stored pair is what there is.
+    void everySubsonicCallIsSignedAfresh()
+    {
+        loggedIn();
+        QVERIFY(await(api->star(QStringLiteral("s1"))).ok());
+        QVERIFY(await(api->star(QStringLiteral("s2"))).ok());
+        QVERIFY(await(api->getServerStatus()).ok());
+        QVERIFY(await(api->scrobble(QStringLiteral("s1"), 1)).ok());
+        QVERIFY(await(api->getTopSongs(QStringLiteral("Band"), 30)).ok());
+        HttpClient client(&env->network());
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(await(client.get(api->streamUrl(QStringLiteral("s1"), AudioQuality::origin))).ok());
+        QCOMPARE(nd->restSalts.size(), 7);
+        QCOMPARE(QSet<QString>(nd->restSalts.cbegin(), nd->restSalts.cend()).size(), nd->restSalts.size());
+        for (const QString &salt : std::as_const(nd->restSalts)) {
+            QVERIFY2(salt.size() >= 6, qPrintable(salt));
+            QVERIFY(salt != nd->salt);
+        }
+        QVERIFY(!nd->restTokens.contains(nd->subsonicToken()));
+        secrets << nd->restTokens;
+
+        nd->restSalts.clear();
+        auto restored = makeApi(QString(), env->savedLoginInfo);
+        QVERIFY(await(restored->star(QStringLiteral("s3"))).ok());
+        QCOMPARE(nd->restSalts, QStringList{nd->salt});
     }
 
     void operationsFailWhenNotLoggedIn()

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 using namespace lumora;
 
 namespace {
@@ -86,7 +88,7 @@ private Q_SLOTS:
         auto r = SubsonicParser::parseReply("text/xml", wrap("<song id=\"1\"/><extra/>"));
         QVERIFY(r.ok());
         QVERIFY(r->payload.has_value());
-        QCOMPARE(r->payload->name, QStringLiteral("song"));
+        QCOMPARE(r->payload->name(), QStringLiteral("song"));
         auto empty = SubsonicParser::parseReply("text/xml", wrap(""));
         QVERIFY(empty.ok());
         QVERIFY(!empty->payload.has_value());
@@ -292,19 +294,88 @@ private Q_SLOTS:
             xml += "</e>";
         auto roots = XmlElement::parseDocument(xml);
         QVERIFY(roots.ok());
-        const XmlElement *e = &roots->first();
+        XmlElement e = roots->first();
         for (int depth = 1; depth < 255; ++depth) {
-            QVERIFY2(e->text.isEmpty(), qPrintable(QString::number(depth)));
-            QCOMPARE(e->children.size(), 1);
-            e = &e->children.first();
+            QVERIFY2(e.text().isEmpty(), qPrintable(QString::number(depth)));
+            QCOMPARE(e.children().size(), 1);
+            e = e.children().first();
         }
-        QCOMPARE(e->text, QStringLiteral("ab&c"));
+        QCOMPARE(e.text(), QStringLiteral("ab&c"));
 
         // Text on both sides of a child stays with the parent, the child's
         // with the child.
         const XmlElement mixed = element("<lyrics>one <b>two</b> three</lyrics>");
-        QCOMPARE(mixed.text, QStringLiteral("one  three"));
-        QCOMPARE(mixed.children.first().text, QStringLiteral("two"));
+        QCOMPARE(mixed.text(), QStringLiteral("one  three"));
+        QCOMPARE(mixed.children().first().text(), QStringLiteral("two"));
+    }
+
+    // The tree read back: each element's children in order, its own
+    // attributes only (not a neighbour's, also for the last element and
+    // for elements without any), names and values byte-exact.
+    void treeReadBack_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QString>("shape");
+        QTest::newRow("siblings") << QByteArray("<r><a x=\"1\"/><b/><c y=\"2\" z=\"3\"/></r>")
+                                  << QStringLiteral("r(a[x=1] b c[y=2,z=3])");
+        QTest::newRow("nested") << QByteArray("<r k=\"v\"><a><b q=\"晴天\">t</b></a><a/></r>")
+                                << QStringLiteral("r[k=v](a(b[q=晴天]{t}) a)");
+        QTest::newRow("last has attributes") << QByteArray("<r><a/><a n=\"&lt;&amp;&quot;\"/></r>")
+                                             << QStringLiteral("r(a a[n=<&\"])");
+        QTest::newRow("empty value") << QByteArray("<r v=\"\"><x>🎵</x></r>") << QStringLiteral("r[v=](x{🎵})");
+        QTest::newRow("namespaces dropped")
+            << QByteArray("<s:r xmlns:s=\"urn:x\"><s:a s:id=\"7\"/></s:r>") << QStringLiteral("r(a[id=7])");
+    }
+    void treeReadBack()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(QString, shape);
+        // Attribute keys are looked up by the names this table knows.
+        static const QStringList keys = {"x", "y", "z", "k", "q", "n", "v", "id"};
+        std::function<QString(const XmlElement &)> write = [&](const XmlElement &e) {
+            QString out = e.name();
+            QStringList attributes;
+            for (const QString &key : keys)
+                if (const auto value = e.attribute(key))
+                    attributes << key + "=" + *value;
+            if (!attributes.isEmpty())
+                out += "[" + attributes.join(",") + "]";
+            if (!e.text().isEmpty())
+                out += "{" + e.text() + "}";
+            QStringList children;
+            for (const XmlElement &c : e.children())
+                children << write(c);
+            if (!children.isEmpty())
+                out += "(" + children.join(" ") + ")";
+            return out;
+        };
+        const XmlElement root = element(xml);
+        QCOMPARE(write(root), shape);
+    }
+
+    void childLookups()
+    {
+        const XmlElement root = element("<r><song id=\"1\"/><album id=\"a\"><song id=\"in\"/></album><song id=\"2\"/></r>");
+        QStringList ids;
+        for (const XmlElement &s : root.childrenNamed("song"))
+            ids << s.attributeOr("id", "?");
+        QCOMPARE(ids, (QStringList{"1", "2"}));
+        QCOMPARE(root.firstChild("album")->attributeOr("id", "?"), QString("a"));
+        QVERIFY(!root.firstChild("playlist").has_value());
+        QCOMPARE(root.children().size(), 3);
+        // An element outlives the document it came from.
+        XmlElement kept;
+        {
+            auto roots = XmlElement::parseDocument("<r><a id=\"x\">text</a></r>");
+            QVERIFY(roots.ok());
+            kept = roots->first().children().first();
+        }
+        QCOMPARE(kept.attribute("id"), std::optional<QString>("x"));
+        QCOMPARE(kept.text(), QString("text"));
+        const XmlElement none;
+        QCOMPARE(none.name(), QString());
+        QVERIFY(none.children().isEmpty());
+        QVERIFY(!none.attribute("id").has_value());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "server/login/LoginFlow.h"
 #include "support/LogCapture.h"
 #include "support/RequestLog.h"
+#include "support/LoginWiring.h"
 #include "support/SupysonicServer.h"
 #include "support/SyncRig.h"
 
@@ -43,6 +44,7 @@ class TestSyncSupysonic : public QObject {
 
     std::unique_ptr<SupysonicServer> m_server;
     std::unique_ptr<SyncRig> m_rig;
+    std::unique_ptr<ConnectionState> m_connection;
     std::unique_ptr<LoginFlow> m_login;
     std::unique_ptr<LogCapture> m_log;
     QElapsedTimer m_lastScan;
@@ -127,16 +129,16 @@ private Q_SLOTS:
         QVERIFY2(m_server->start(), qPrintable(m_server->errorText()));
         m_log = std::make_unique<LogCapture>();
         m_rig = std::make_unique<SyncRig>();
-        LoginFlow::Services s;
-        s.settings = &m_rig->settings.settings();
-        s.library = m_rig->library.get();
-        s.apiFor = [this](ServerKind) -> ServerApi & { return *m_rig->subsonic; };
-        s.musicFolder = m_rig->dir.paths().musicFolder;
-        m_login = std::make_unique<LoginFlow>(s);
+        m_connection = std::make_unique<ConnectionState>(quietConnectionServices(
+            Clock::system(), m_rig->bus, m_rig->settings.settings(), [this]() -> ServerApi & { return *m_rig->subsonic; }));
+        m_login = std::make_unique<LoginFlow>(loginServicesWithoutCaches(
+            m_rig->settings.settings(), *m_rig->library, *m_connection,
+            [this](ServerKind) -> ServerApi & { return *m_rig->subsonic; }, m_rig->dir.paths().musicFolder));
     }
     void cleanupTestCase()
     {
         m_login.reset();
+        m_connection.reset();
         m_rig.reset();
         m_server.reset();
     }

@@ -56,7 +56,8 @@ QList<SongDetailSection> songDetailSections(const std::optional<Song> &song, Ser
         {pickText("歌手", "Artist"), s.artist, Tap::none, glyph::person},
         {pickText("歌词", "Lyrics"), !loaded ? QString() : hasLyric ? pickText("查看歌词", "View Lyrics") : noData,
          loaded && hasLyric ? Tap::lyrics : Tap::none, glyph::lyrics},
-        {pickText("年代", "Year"), s.year && *s.year > 0 ? QString::number(*s.year) : unknown, Tap::none, 0},
+        // An unknown year shows blank, as in every list.
+        {pickText("年代", "Year"), s.year && *s.year > 0 ? QString::number(*s.year) : QString(), Tap::none, 0},
         {pickText("碟号", "Disc Number"), s.discNumber ? QString::number(*s.discNumber) : noData, Tap::none, 0},
         {pickText("音轨号", "Track Number"), s.track ? QString::number(*s.track) : noData, Tap::none, 0},
     };

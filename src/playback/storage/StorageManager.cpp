@@ -43,7 +43,7 @@ QString suffixAfterLastPoint(const QString &text)
 }
 } // namespace
 
-StorageManager::StorageManager(AppPaths paths, Clock &clock, LocalLibraryQueries *queries, Services services,
+StorageManager::StorageManager(AppPaths paths, Clock &clock, LocalLibraryQueries &queries, Services services,
                                QObject *parent)
     : QObject(parent), m_paths(std::move(paths)), m_clock(clock), m_queries(queries),
       m_services(std::move(services))
@@ -67,7 +67,7 @@ QString StorageManager::metadataFolder() const
 
 int StorageManager::limitGigabytes() const
 {
-    const int limit = m_services.cacheLimitGigabytes ? m_services.cacheLimitGigabytes() : defaultLimitGigabytes;
+    const int limit = m_services.cacheLimitGigabytes();
     if (limit < 1) {
         // A zero or negative limit would empty the cache on every play.
         logWarning(QStringLiteral("音频缓存上限无效: %1 G，按 %2 G 处理").arg(limit).arg(defaultLimitGigabytes));
@@ -79,8 +79,6 @@ int StorageManager::limitGigabytes() const
 QSet<QString> StorageManager::sparedCacheFiles() const
 {
     QSet<QString> spared;
-    if (!m_services.activeCacheFiles)
-        return spared;
     const QStringList active = m_services.activeCacheFiles();
     for (const QString &path : active) {
         const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
@@ -295,12 +293,10 @@ QCoro::Task<int> StorageManager::clearCachedAudio()
     // The files Lumora downloaded into the music folder, read before the
     // caches go; anything else there stays.
     QSet<QString> downloaded;
-    if (m_queries) {
-        const QDir music(m_paths.musicFolder);
-        for (const Song &song : m_queries->queryCachedSongs())
-            if (song.localInfo && song.localInfo->cachedFilePath && !song.localInfo->cachedFilePath->isEmpty())
-                downloaded << QDir::cleanPath(QFileInfo(music.filePath(*song.localInfo->cachedFilePath)).absoluteFilePath());
-    }
+    const QDir music(m_paths.musicFolder);
+    for (const Song &song : m_queries.queryCachedSongs())
+        if (song.localInfo && song.localInfo->cachedFilePath && !song.localInfo->cachedFilePath->isEmpty())
+            downloaded << QDir::cleanPath(QFileInfo(music.filePath(*song.localInfo->cachedFilePath)).absoluteFilePath());
     const QStringList folders{m_paths.audioCacheFolder, metadataFolder(), m_paths.musicFolder};
     for (const QString &folder : folders) {
         const QString root = FolderWalk::canonicalFolder(folder);
@@ -327,8 +323,8 @@ QCoro::Task<int> StorageManager::clearCachedAudio()
 QCoro::Task<int> StorageManager::clearDownloadTasks()
 {
     int rows = 0;
-    if (m_queries && m_queries->database().isOpen()) {
-        Statement st = m_queries->database().prepare(QStringLiteral("DELETE FROM download_task"));
+    if (m_queries.database().isOpen()) {
+        Statement st = m_queries.database().prepare(QStringLiteral("DELETE FROM download_task"));
         if (!st.exec()) {
             // The tasks stay, so their partial files stay with them.
             logError(QStringLiteral("清理下载任务失败：") + st.error());
@@ -336,17 +332,15 @@ QCoro::Task<int> StorageManager::clearDownloadTasks()
         }
         rows = st.changes();
     }
-    if (m_services.unfinishedDownloadFiles) {
-        // Only what the download worker says it wrote, and only plain files:
-        // the download folder itself and anything else in it stay.
-        const QStringList written = m_services.unfinishedDownloadFiles();
-        for (const QString &path : written) {
-            const QFileInfo info(path);
-            if (info.isSymLink() || !info.isFile())
-                continue;
-            if (!QFile::remove(path))
-                logError(QStringLiteral("删除未完成的下载文件失败：") + path);
-        }
+    // Only what the download worker says it wrote, and only plain files:
+    // the download folder itself and anything else in it stay.
+    const QStringList written = m_services.unfinishedDownloadFiles();
+    for (const QString &path : written) {
+        const QFileInfo info(path);
+        if (info.isSymLink() || !info.isFile())
+            continue;
+        if (!QFile::remove(path))
+            logError(QStringLiteral("删除未完成的下载文件失败：") + path);
     }
     co_return rows;
 }
@@ -355,12 +349,10 @@ QCoro::Task<LocalMusicList> StorageManager::loadLocalMusic(SortType sortType)
 {
     QPointer<StorageManager> self(this);
     LocalMusicList result;
-    if (!m_queries)
-        co_return result;
 
     const QDir music(m_paths.musicFolder);
     QSet<QString> listed;
-    for (Song &song : m_queries->queryCachedSongs()) {
+    for (Song &song : m_queries.queryCachedSongs()) {
         if (!song.localInfo || !song.localInfo->cachedFilePath)
             continue;
         const QString relative = *song.localInfo->cachedFilePath;
@@ -387,7 +379,7 @@ QCoro::Task<LocalMusicList> StorageManager::loadLocalMusic(SortType sortType)
     }
     candidates.removeDuplicates();
     QHash<QString, Song> known;
-    for (Song &song : m_queries->querySongsByIds(candidates))
+    for (Song &song : m_queries.querySongsByIds(candidates))
         known.insert(song.id, std::move(song));
     for (const QFileInfo &file : cached) {
         const qint64 size = file.size();

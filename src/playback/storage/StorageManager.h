@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/Enums.h"
 #include "core/Result.h"
+#include "core/Required.h"
 #include "playback/storage/LocalMusicList.h"
 #include "playback/storage/StorageUsage.h"
 
@@ -41,16 +42,16 @@ public:
 
     struct Services {
         // The audio cache limit in gigabytes (transform setting "downloadLimit").
-        std::function<int()> cacheLimitGigabytes;
+        Required<int()> cacheLimitGigabytes;
         // Files the download worker has written for its unfinished tasks;
-        // clearDownloadTasks deletes these and nothing else. May be empty.
-        std::function<QStringList()> unfinishedDownloadFiles;
+        // clearDownloadTasks deletes these and nothing else.
+        Required<QStringList()> unfinishedDownloadFiles;
         // Cache paths the audio proxy is still writing: the limit and the
-        // trim spare them with their ".part" and ".mime" files. May be empty.
-        std::function<QStringList()> activeCacheFiles;
+        // trim spare them with their ".part" and ".mime" files.
+        Required<QStringList()> activeCacheFiles;
     };
 
-    StorageManager(AppPaths paths, Clock &clock, LocalLibraryQueries *queries, Services services,
+    StorageManager(AppPaths paths, Clock &clock, LocalLibraryQueries &queries, Services services,
                    QObject *parent = nullptr);
 
     // The limit read from the transform settings (the store must outlive the manager).
@@ -100,7 +101,7 @@ private:
 
     AppPaths m_paths;
     Clock &m_clock;
-    LocalLibraryQueries *m_queries;
+    LocalLibraryQueries &m_queries;
     Services m_services;
     StorageUsage m_usage;
     std::unique_ptr<ClockTimer> m_remeasureTimer;

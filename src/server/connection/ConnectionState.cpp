@@ -7,7 +7,6 @@
 #include "core/settings/SettingsStore.h"
 #include "server/ServerApi.h"
 #include "server/ServerHelpers.h"
-#include "server/quickconnect/QuickConnectResolver.h"
 #include "server/sync/BackgroundTaskEvent.h"
 
 #include <QPointer>
@@ -39,13 +38,12 @@ void ConnectionState::setUsesBackupLine(bool backup)
 
 void ConnectionState::postConnecting(bool busy)
 {
-    if (m_services.bus)
-        m_services.bus->post(BackgroundTaskEvent::of(BackgroundTaskKind::connectServer, busy));
+    m_services.bus.post(BackgroundTaskEvent::of(BackgroundTaskKind::connectServer, busy));
 }
 
 void ConnectionState::applyServerAddress(const QString &address)
 {
-    const ServerConfig &config = m_services.settings->serverConfig();
+    const ServerConfig &config = m_services.settings.serverConfig();
     m_services.currentApi().configure(address, config.password.value_or(QString()),
                                       config.username.value_or(QString()));
 }
@@ -61,14 +59,14 @@ void ConnectionState::startCheckTimer()
     // A new timer replaces the old one. A timer handle, not a sleeping
     // coroutine: nothing is left suspended when the state goes first.
     m_timerRunning = true;
-    m_checkTimer = m_services.clock->startTimer(recheckInterval, [this] { onCheckTimer(); });
+    m_checkTimer = m_services.clock.startTimer(recheckInterval, [this] { onCheckTimer(); });
 }
 
 void ConnectionState::onCheckTimer()
 {
     // A tick that is skipped (a check running, or one less than 30 s ago)
     // leaves the timer ticking; a check that runs replaces it.
-    m_checkTimer = m_services.clock->startTimer(recheckInterval, [this] { onCheckTimer(); });
+    m_checkTimer = m_services.clock.startTimer(recheckInterval, [this] { onCheckTimer(); });
     checkConnection(false);
 }
 
@@ -91,7 +89,7 @@ QCoro::Task<ConnectionState::Attempt> ConnectionState::tryAddress(ServerApi &api
 {
     QPointer<ServerApi> backend(&api);
     QPointer<ConnectionState> self(this);
-    Clock &clock = *m_services.clock;
+    Clock &clock = m_services.clock;
     const qint64 started = clock.nowMs();
     // Named, not a braced temporary: GCC 12 destroys a braced temporary in a
     // co_await operand twice.
@@ -121,7 +119,7 @@ bool ConnectionState::skipsCheck(bool force) const
         logDebug(QStringLiteral("正在连接服务器，跳过检测"));
         return true;
     }
-    if (!force && m_lastCheck && m_lastCheck->secsTo(m_services.clock->now()) < recheckInterval.count()) {
+    if (!force && m_lastCheck && m_lastCheck->secsTo(m_services.clock.now()) < recheckInterval.count()) {
         logDebug(QStringLiteral("距离上次检测不足 30s，跳过检测"));
         return true;
     }
@@ -130,7 +128,7 @@ bool ConnectionState::skipsCheck(bool force) const
 
 bool ConnectionState::reportsNoServer()
 {
-    if (!isNullOrBlank(m_services.settings->serverConfig().mainHost))
+    if (!isNullOrBlank(m_services.settings.serverConfig().mainHost))
         return false;
     setOffline(true);
     logWarning(QStringLiteral("未检测到已配置的媒体服务器"));
@@ -140,15 +138,15 @@ bool ConnectionState::reportsNoServer()
 QCoro::Task<bool> ConnectionState::pointBackendAtServer(quint64 check)
 {
     QPointer<ConnectionState> self(this);
-    SettingsStore &settings = *m_services.settings;
+    SettingsStore &settings = m_services.settings;
     const std::optional<QString> connectId = settings.serverConfig().synoConnectId;
-    if (isNullOrBlank(connectId) || !m_services.quickConnect) {
+    if (isNullOrBlank(connectId)) {
         if (!m_services.currentApi().isConfigured())
             applyServerAddress(*settings.serverConfig().mainHost);
         co_return true;
     }
     const QString id = *connectId;
-    const std::optional<QString> address = co_await m_services.quickConnect->chooseQuickConnectAddress(id);
+    const std::optional<QString> address = co_await m_services.chooseQuickConnectAddress(id);
     if (!self)
         co_return false;
     // A check that started while the relay was asked has taken over.
@@ -166,7 +164,7 @@ QCoro::Task<bool> ConnectionState::pointBackendAtServer(quint64 check)
 
 bool ConnectionState::staysOffline()
 {
-    if (!m_services.settings->transformSettings().forceOfflineMode)
+    if (!m_services.settings.transformSettings().forceOfflineMode)
         return false;
     setOffline(true);
     postConnecting(false);
@@ -178,7 +176,7 @@ bool ConnectionState::needsLogin()
 {
     // Without a keyring the password of the last run is gone: asking the
     // server with none would only look like a dead line.
-    if (!isNullOrBlank(m_services.settings->serverConfig().password))
+    if (!isNullOrBlank(m_services.settings.serverConfig().password))
         return false;
     setOffline(true);
     m_loginNeed = LoginNeed::passwordMissing;
@@ -212,15 +210,14 @@ void ConnectionState::onAttemptFailed(int attempt)
     if (attempt < firstBackupAttempt)
         return;
     setOffline(true);
-    if (m_services.showWarningToast)
-        m_services.showWarningToast(
-            pickText("无法连接到服务器，进入离线模式", "Cannot reach the server, switching to offline mode"));
+    m_services.showWarningToast(
+        pickText("无法连接到服务器，进入离线模式", "Cannot reach the server, switching to offline mode"));
 }
 
 QCoro::Task<> ConnectionState::tryLines()
 {
     QPointer<ConnectionState> self(this);
-    const NetworkKind network = m_services.networkKind ? m_services.networkKind() : NetworkKind::other;
+    const NetworkKind network = m_services.networkKind();
     if (network == NetworkKind::none) {
         setOffline(true);
         logWarning(QStringLiteral("无法连接到服务器，进入离线模式"));
@@ -228,7 +225,7 @@ QCoro::Task<> ConnectionState::tryLines()
     }
     QPointer<ServerApi> api(&m_services.currentApi());
     for (int attempt = 1; attempt <= maxAttempts && api; ++attempt) {
-        const ServerConfig &config = m_services.settings->serverConfig();
+        const ServerConfig &config = m_services.settings.serverConfig();
         const bool backup = attempt >= firstBackupAttempt && !isNullOrBlank(config.bakHost);
         const QString address = backup ? *config.bakHost : config.mainHost.value_or(QString());
         auto tried = tryAddress(*api, address);
@@ -246,7 +243,7 @@ QCoro::Task<> ConnectionState::tryLines()
             co_return;
         }
         onAttemptFailed(attempt);
-        co_await m_services.clock->sleep(retryDelay);
+        co_await m_services.clock.sleep(retryDelay);
         if (!self)
             co_return;
     }
@@ -273,7 +270,7 @@ QCoro::Task<> ConnectionState::checkConnection(bool force)
     if (!self || !current || staysOffline() || needsLogin())
         co_return;
 
-    m_lastCheck = m_services.clock->now();
+    m_lastCheck = m_services.clock.now();
     m_connecting = true;
     postConnecting(true);
     co_await tryLines();

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Enums.h"
+#include "core/Required.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -16,7 +17,6 @@ namespace lumora {
 
 class Clock;
 class EventBus;
-class QuickConnectResolver;
 class ServerApi;
 class SettingsStore;
 
@@ -27,16 +27,17 @@ class ConnectionState : public QObject {
     Q_OBJECT
 public:
     struct Services {
-        Clock *clock = nullptr;
-        EventBus *bus = nullptr;
-        SettingsStore *settings = nullptr;
+        Clock &clock;
+        EventBus &bus;
+        SettingsStore &settings;
         // The backend of the current server kind (serverApiFor).
-        std::function<ServerApi &()> currentApi;
-        // Resolves a stored QuickConnect id; none: the stored address is used as it is.
-        QuickConnectResolver *quickConnect = nullptr;
+        Required<ServerApi &()> currentApi;
+        // Resolves a stored QuickConnect id to the address to use; none when
+        // the relay finds nothing.
+        Required<QCoro::Task<std::optional<QString>>(QString)> chooseQuickConnectAddress;
         // The last network kind the connectivity listener reported.
-        std::function<NetworkKind()> networkKind;
-        std::function<void(const QString &)> showWarningToast;
+        Required<NetworkKind()> networkKind;
+        Required<void(const QString &)> showWarningToast;
     };
 
     static constexpr std::chrono::seconds recheckInterval{30};

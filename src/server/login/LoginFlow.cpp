@@ -12,7 +12,6 @@
 #include "server/connection/ConnectionState.h"
 #include "server/login/OwnFileCleanup.h"
 #include "server/login/ServerAddress.h"
-#include "server/quickconnect/QuickConnectResolver.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -80,7 +79,7 @@ QCoro::Task<LoginOutcome> LoginFlow::submitLogin(LoginForm form, CodeAsker askCo
         co_return LoginOutcome::failed(errors.address && !isNullOrBlank(form.address) ? LoginFailureCause::invalidAddress
                                                                                       : LoginFailureCause::invalidForm);
     }
-    SettingsStore &settings = *m_services.settings;
+    SettingsStore &settings = m_services.settings;
     // The new login works on its own: what is current now is put back
     // unless the login succeeds.
     const ServerConfig previous = settings.serverConfig();
@@ -91,8 +90,7 @@ QCoro::Task<LoginOutcome> LoginFlow::submitLogin(LoginForm form, CodeAsker askCo
     const QString text = form.address.trimmed();
     if (form.kind == ServerKind::audioStation && isQuickConnectId(text)) {
         std::optional<QString> resolved;
-        if (m_services.quickConnect)
-            resolved = co_await m_services.quickConnect->chooseQuickConnectAddress(text);
+        resolved = co_await m_services.chooseQuickConnectAddress(text);
         if (!self)
             co_return LoginOutcome::failed(LoginFailureCause::other);
         if (!resolved) {
@@ -181,7 +179,7 @@ void LoginFlow::restore(const ServerConfig &previous, ServerApi &api, ServerKind
         api.configure(*previous.mainHost, previous.password.value_or(QString()), previous.username.value_or(QString()),
                       fresh);
     }
-    SettingsStore &settings = *m_services.settings;
+    SettingsStore &settings = m_services.settings;
     settings.serverConfig() = previous;
     settings.saveServerConfig();
 }
@@ -189,12 +187,12 @@ void LoginFlow::restore(const ServerConfig &previous, ServerApi &api, ServerKind
 QCoro::Task<bool> LoginFlow::clearOldLibrary()
 {
     QPointer<LoginFlow> self(this);
-    Database &db = m_services.library->database();
+    Database &db = m_services.library.database();
     // Files first, while the rows still tell which ones Lumora wrote; only
     // files inside the folders it writes to go: a download folder the user
     // chose may hold other files.
     QStringList roots{m_services.musicFolder};
-    const std::optional<QString> downloadFolder = m_services.settings->transformSettings().lastDownloadPath;
+    const std::optional<QString> downloadFolder = m_services.settings.transformSettings().lastDownloadPath;
     if (!isNullOrBlank(downloadFolder))
         roots << *downloadFolder;
     OwnFileCleanup cleanup(m_services.musicFolder, roots);
@@ -235,18 +233,14 @@ QCoro::Task<bool> LoginFlow::clearOldLibrary()
     logCleared(lists, "条歌单记录");
     logCleared(links, "条歌单关联记录");
     int cachedFiles = 0;
-    if (m_services.clearCachedAudio) {
-        cachedFiles = co_await m_services.clearCachedAudio();
-        if (!self)
-            co_return false;
-    }
+    cachedFiles = co_await m_services.clearCachedAudio();
+    if (!self)
+        co_return false;
     logCleared(cachedFiles + files.deleted, "个缓存文件");
     int tasks = 0;
-    if (m_services.clearDownloadTasks) {
-        tasks = co_await m_services.clearDownloadTasks();
-        if (!self)
-            co_return false;
-    }
+    tasks = co_await m_services.clearDownloadTasks();
+    if (!self)
+        co_return false;
     logCleared(tasks, "个下载任务");
     logCleared(folders, "个文件夹记录");
     co_return true;
@@ -259,7 +253,7 @@ QCoro::Task<> LoginFlow::startNewLibrary(const LoginForm &formIn, const QString 
     QPointer<ServerApi> api(&apiIn);
     const LoginForm form = formIn;
     const QString address = addressIn;
-    SettingsStore &settings = *m_services.settings;
+    SettingsStore &settings = m_services.settings;
     logInfo(QStringLiteral("初始化新的音乐库"));
 
     ServerConfig::Init init;
@@ -275,14 +269,11 @@ QCoro::Task<> LoginFlow::startNewLibrary(const LoginForm &formIn, const QString 
     // settings), then the groups are saved.
     settings.applyLoginReset(ServerConfig::init(init));
 
-    if (m_services.deleteCachedFilesOfSongs) {
-        const QStringList cacheFolders{QStringLiteral("songs"), QStringLiteral("assets")};
-        co_await m_services.deleteCachedFilesOfSongs(cacheFolders);
-        if (!self)
-            co_return;
-    }
-    if (m_services.connection)
-        m_services.connection->clearLastCheck();
+    const QStringList cacheFolders{QStringLiteral("songs"), QStringLiteral("assets")};
+    co_await m_services.deleteCachedFilesOfSongs(cacheFolders);
+    if (!self)
+        co_return;
+    m_services.connection.clearLastCheck();
     logInfo(QStringLiteral("初始化完成"));
 }
 

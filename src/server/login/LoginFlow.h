@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Enums.h"
+#include "core/Required.h"
 #include "server/login/LoginFormRules.h"
 #include "server/login/LoginOutcome.h"
 
@@ -16,7 +17,6 @@ namespace lumora {
 
 class ConnectionState;
 class LocalLibraryQueries;
-class QuickConnectResolver;
 class ServerApi;
 class SettingsStore;
 struct ServerConfig;
@@ -37,20 +37,23 @@ public:
     using CodeAsker = std::function<QCoro::Task<std::optional<QString>>()>;
 
     struct Services {
-        SettingsStore *settings = nullptr;
-        LocalLibraryQueries *library = nullptr;
-        std::function<ServerApi &(ServerKind)> apiFor;
-        QuickConnectResolver *quickConnect = nullptr;
-        ConnectionState *connection = nullptr;
+        SettingsStore &settings;
+        LocalLibraryQueries &library;
+        ConnectionState &connection;
+        Required<ServerApi &(ServerKind)> apiFor;
+        // Resolves a QuickConnect id typed in the address field; none when
+        // the relay finds nothing.
+        Required<QCoro::Task<std::optional<QString>>(QString)> chooseQuickConnectAddress;
         // Lumora's own caches (the playback side): cached audio, download
         // task rows, and the cached files below the named cache folders.
-        std::function<QCoro::Task<int>()> clearCachedAudio;
-        std::function<QCoro::Task<int>()> clearDownloadTasks;
-        std::function<QCoro::Task<>(QStringList)> deleteCachedFilesOfSongs;
+        Required<QCoro::Task<int>()> clearCachedAudio;
+        Required<QCoro::Task<int>()> clearDownloadTasks;
+        Required<QCoro::Task<>(QStringList)> deleteCachedFilesOfSongs;
         // Where relative cached or downloaded file paths of songs point.
         QString musicFolder;
-        // Deletes one recorded file; the disk when unset.
-        std::function<bool(const QString &path, QString *error)> removeFile;
+        // What deletes one recorded file: the disk when unset; tests put a
+        // failing or slow disk here.
+        std::function<bool(const QString &path, QString *error)> removeFile = {};
     };
 
     explicit LoginFlow(Services services, QObject *parent = nullptr);

@@ -62,6 +62,9 @@ QByteArray jsonBody(const QJsonObject &o)
 }
 
 constexpr auto kSessionLength = std::chrono::minutes(30);
+// The counts these lists always ask for, whatever the caller passes.
+constexpr int kSimilarSongCount = 3;
+constexpr int kTopSongCount = 30;
 
 // This install's own id, sent as "x-nd-client-unique-id"; made once and kept
 // with the login information, so each install is its own client.
@@ -103,18 +106,36 @@ NavidromeApi::~NavidromeApi() = default;
 
 QueryItems NavidromeApi::subsonicQuery() const
 {
+    // The pair the login reply hands out is one fixed salt for every call; a
+    // new salt and token for each request and URL instead, so a captured one
+    // is good for nothing else. Without the password at hand the stored pair
+    // is all there is.
+    const QVariantMap &info = loginInfo();
+    const bool fresh = !m_password.isEmpty() && info.contains(QStringLiteral("u"));
+    const auto [salt, token] = fresh ? SubsonicApi::freshSaltAndToken(m_password) : QPair<QString, QString>();
     QueryItems items;
-    for (const QString &key : orderedQueryKeys())
-        if (loginInfo().contains(key))
-            items.append({key, loginInfo().value(key).toString()});
+    for (const QString &key : orderedQueryKeys()) {
+        if (fresh && key == QLatin1String("s"))
+            items.append({key, salt});
+        else if (fresh && key == QLatin1String("t"))
+            items.append({key, token});
+        else if (info.contains(key))
+            items.append({key, info.value(key).toString()});
+    }
     return items;
 }
 
 QString NavidromeApi::queryString() const
 {
+    const QueryItems items = subsonicQuery();
     QStringList parts;
-    for (const QString &key : orderedQueryKeys())
-        parts << key + QLatin1Char('=') + encodeQueryComponent(loginInfo().value(key).toString());
+    for (const QString &key : orderedQueryKeys()) {
+        QString value;
+        for (const auto &[k, v] : items)
+            if (k == key)
+                value = v;
+        parts << key + QLatin1Char('=') + encodeQueryComponent(value);
+    }
     return parts.join(QLatin1Char('&'));
 }
 
@@ -569,9 +590,9 @@ QCoro::Task<Result<std::optional<ArtistInfo>>> NavidromeApi::getArtistInfo(QStri
     co_return info;
 }
 
-QCoro::Task<Result<QList<Song>>> NavidromeApi::getSimilarSongs(QString songId, int count)
+QCoro::Task<Result<QList<Song>>> NavidromeApi::getSimilarSongs(QString songId, int)
 {
-    const QueryItems params{{QStringLiteral("id"), songId}, {QStringLiteral("count"), QString::number(count)}};
+    const QueryItems params{{QStringLiteral("id"), songId}, {QStringLiteral("count"), QString::number(kSimilarSongCount)}};
     auto response = co_await subsonic(QStringLiteral("/rest/getSimilarSongs"), params);
     if (!response)
         co_return logFailure(QStringLiteral("获取相似歌曲失败: "), response.failure());
@@ -581,9 +602,9 @@ QCoro::Task<Result<QList<Song>>> NavidromeApi::getSimilarSongs(QString songId, i
     co_return songs;
 }
 
-QCoro::Task<Result<QList<Song>>> NavidromeApi::getTopSongs(QString artistName, int count)
+QCoro::Task<Result<QList<Song>>> NavidromeApi::getTopSongs(QString artistName, int)
 {
-    const QueryItems params{{QStringLiteral("artist"), artistName}, {QStringLiteral("count"), QString::number(count)}};
+    const QueryItems params{{QStringLiteral("artist"), artistName}, {QStringLiteral("count"), QString::number(kTopSongCount)}};
     auto response = co_await subsonic(QStringLiteral("/rest/getTopSongs"), params);
     if (!response)
         co_return logFailure(QStringLiteral("获取热门歌曲失败: "), response.failure());

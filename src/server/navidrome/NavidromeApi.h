@@ -13,7 +13,7 @@ namespace lumora {
 
 // Navidrome: login through "auth/login", the native list API under "/api/"
 // (bearer header, paged with _start/_end/_sort/_order) for the library, and
-// the Subsonic JSON endpoints (salt and token from the login reply) for
+// the Subsonic JSON endpoints (a new salt and token on every call) for
 // status, favourites, artist information, similar and top songs,
 // scrobbling, streams and covers.
 class NavidromeApi : public ServerApi {
@@ -57,7 +57,8 @@ public:
                      const QString &type = QStringLiteral("cover")) const override;
     QMap<QString, QString> requestHeaders() const override;
 
-    // "v=..&c=..&u=..&s=..&t=..&f=json" from the Subsonic query map.
+    // "v=..&c=..&u=..&s=..&t=..&f=json" from the Subsonic query map, with a
+    // new salt and token on each call once the password is known.
     QString queryString() const;
     QueryItems subsonicQuery() const;
     const std::optional<NavidromeLoginInfo> &session() const { return m_session; }
@@ -75,7 +76,7 @@ private:
     void keepRefreshedToken(const HttpResponse &reply);
 
     QString m_userName;
-    QString m_password; // in memory only, for "auth/login"
+    QString m_password; // in memory only: "auth/login", and the token of each Subsonic call
     std::optional<NavidromeLoginInfo> m_session;
     QDateTime m_expiry;
     // Declared last: destroyed first, so requests in flight end while the

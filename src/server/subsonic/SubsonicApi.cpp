@@ -56,12 +56,12 @@ QueryItems SubsonicApi::authQuery() const
     // (a restored session whose password is not at hand) the stored pair
     // is all there is.
     const bool fresh = !m_password.isEmpty() && info.contains(QStringLiteral("u"));
-    const QString salt = fresh ? randomAlphanumeric(kSaltLength) : QString();
+    const auto [salt, token] = fresh ? freshSaltAndToken(m_password) : QPair<QString, QString>();
     for (const QString &key : orderedAuthKeys()) {
         if (fresh && key == QLatin1String("s"))
             items.append({key, salt});
         else if (fresh && key == QLatin1String("t"))
-            items.append({key, md5Hex(m_password + salt)});
+            items.append({key, token});
         else if (info.contains(key))
             items.append({key, info.value(key).toString()});
     }
@@ -98,6 +98,12 @@ QPair<QString, QString> SubsonicApi::streamParameters(AudioQuality quality, cons
     return {transcodeFormat, QStringLiteral("192")};
 }
 
+QPair<QString, QString> SubsonicApi::freshSaltAndToken(const QString &password)
+{
+    const QString salt = randomAlphanumeric(kSaltLength);
+    return {salt, md5Hex(password + salt)};
+}
+
 void SubsonicApi::configure(const QString &address, const QString &password, const QString &userName,
                             ConfigureOptions options)
 {
@@ -105,11 +111,11 @@ void SubsonicApi::configure(const QString &address, const QString &password, con
         QVariantMap info = loginInfo();
         info.insert(QStringLiteral("v"), apiVersion());
         info.insert(QStringLiteral("c"), clientName());
-        const QString salt = randomAlphanumeric(kSaltLength);
+        const auto [salt, token] = freshSaltAndToken(password);
         info.insert(QStringLiteral("u"), userName);
         info.insert(QStringLiteral("s"), salt);
         // Only salt and token are kept; the password itself never is.
-        info.insert(QStringLiteral("t"), md5Hex(password + salt));
+        info.insert(QStringLiteral("t"), token);
         setLoginInfo(std::move(info), true);
     }
     // Kept in memory only, to sign each request afresh.
@@ -253,22 +259,22 @@ QCoro::Task<Result<SubsonicApi::SearchResult>> SubsonicApi::search2(QString quer
     const QDateTime now = clock().now();
     TurnSlice slice;
     if (envelope->payload) {
-        for (const XmlElement &c : envelope->payload->children) {
+        for (const XmlElement &c : envelope->payload->children()) {
             if (slice.spent()) {
                 co_await LoopTurns::ofThisThread().yieldTurn();
                 slice.restart();
             }
-            if (c.name == QLatin1String("song")) {
+            if (c.name() == QLatin1String("song")) {
                 auto s = SubsonicParser::song(c, now);
                 if (!s)
                     co_return logFailure(QStringLiteral("歌曲列表获取失败："), s.failure());
                 result.songs << std::move(s).value();
-            } else if (c.name == QLatin1String("album")) {
+            } else if (c.name() == QLatin1String("album")) {
                 auto a = SubsonicParser::searchAlbum(c, now);
                 if (!a)
                     co_return logFailure(QStringLiteral("歌曲列表获取失败："), a.failure());
                 result.albums << std::move(a).value();
-            } else if (c.name == QLatin1String("artist")) {
+            } else if (c.name() == QLatin1String("artist")) {
                 auto a = SubsonicParser::artist(c);
                 if (!a)
                     co_return logFailure(QStringLiteral("歌曲列表获取失败："), a.failure());
@@ -371,7 +377,7 @@ QCoro::Task<Result<std::optional<Song>>> SubsonicApi::getSong(QString songId)
             co_return std::optional<Song>();
         co_return logFailure(QStringLiteral("歌曲查询失败: "), envelope.failure());
     }
-    if (!envelope->payload || envelope->payload->name != QLatin1String("song"))
+    if (!envelope->payload || envelope->payload->name() != QLatin1String("song"))
         co_return std::optional<Song>();
     auto song = SubsonicParser::song(*envelope->payload, clock().now());
     if (!song)
@@ -523,8 +529,8 @@ QCoro::Task<Result<QList<LyricResult>>> SubsonicApi::getLyrics(LyricQuery query)
         co_return logFailure(QStringLiteral("获取歌词失败: "), envelope.failure());
     QList<LyricResult> out;
     // An empty lyrics element is the server's way of saying it has none.
-    if (envelope->payload && !envelope->payload->text.trimmed().isEmpty())
-        out << LyricResult{query.title, query.artist, query.songId, envelope->payload->text};
+    if (envelope->payload && !envelope->payload->text().trimmed().isEmpty())
+        out << LyricResult{query.title, query.artist, query.songId, envelope->payload->text()};
     co_return out;
 }
 

@@ -67,6 +67,9 @@ public:
     // Stream parameters of a quality: ("raw", "0") for origin, else the
     // transcoding format and 320/256/192/128.
     static QPair<QString, QString> streamParameters(AudioQuality quality, const QString &transcodeFormat);
+    // A new random salt and its token, md5(password + salt), for one request
+    // or one URL; every server that speaks this protocol signs this way.
+    static QPair<QString, QString> freshSaltAndToken(const QString &password);
 
 private:
     // One GET with the login entries added; the reply must be a Subsonic

@@ -33,7 +33,7 @@ std::optional<QDateTime> dateOf(const XmlElement &e, const QString &key)
 Failure fieldFailure(const XmlElement &e, const Failure &inner)
 {
     return ErrorInfo::unreadable(QStringLiteral("<%1 id=\"%2\">: %3")
-                                     .arg(e.name, e.attributeOr(QStringLiteral("id"), QString()), inner.message));
+                                     .arg(e.name(), e.attributeOr(QStringLiteral("id"), QString()), inner.message));
 }
 
 } // namespace
@@ -89,24 +89,24 @@ QCoro::Task<Result<SubsonicEnvelope>> SubsonicParser::parseReplyInTurns(QByteArr
 
 Result<SubsonicEnvelope> SubsonicParser::envelopeOf(const QList<XmlElement> &roots)
 {
-    const XmlElement *root = nullptr;
+    std::optional<XmlElement> root;
     for (const XmlElement &r : roots)
-        if (r.name == QLatin1String("subsonic-response")) {
-            root = &r;
+        if (r.name() == QLatin1String("subsonic-response")) {
+            root = r;
             break;
         }
     if (!root)
         return ErrorInfo::unreadable(QStringLiteral("no subsonic-response element"));
 
     const auto status = root->attribute(QStringLiteral("status"));
-    const XmlElement *error = root->firstChild(QStringLiteral("error"));
+    const std::optional<XmlElement> error = root->firstChild(QStringLiteral("error"));
     if (status == QStringLiteral("ok") || (!error && status)) {
         SubsonicEnvelope envelope;
         envelope.type = root->attribute(QStringLiteral("type"));
         envelope.serverVersion = root->attribute(QStringLiteral("serverVersion"));
         envelope.version = root->attribute(QStringLiteral("version"));
-        if (!root->children.isEmpty())
-            envelope.payload = root->children.first();
+        if (const XmlElement::Children children = root->children(); !children.isEmpty())
+            envelope.payload = children.first();
         return envelope;
     }
     if (!error)
@@ -229,8 +229,8 @@ Result<QList<Song>> SubsonicParser::songsOf(const XmlElement *parent, const QStr
     QList<Song> out;
     if (!parent)
         return out;
-    for (const XmlElement *c : parent->childrenNamed(childName)) {
-        LUMORA_TRY(s, song(*c, now));
+    for (const XmlElement &c : parent->childrenNamed(childName)) {
+        LUMORA_TRY(s, song(c, now));
         out << std::move(s);
     }
     return out;
@@ -247,7 +247,7 @@ Result<QList<Album>> SubsonicParser::albumList(const SubsonicEnvelope &envelope,
     QList<Album> out;
     if (!envelope.payload)
         return out;
-    for (const XmlElement &c : envelope.payload->children) {
+    for (const XmlElement &c : envelope.payload->children()) {
         LUMORA_TRY(a, listAlbum(c, now));
         out << std::move(a);
     }
@@ -259,8 +259,8 @@ Result<QList<Artist>> SubsonicParser::indexes(const SubsonicEnvelope &envelope)
     QList<Artist> out;
     if (!envelope.payload)
         return out;
-    for (const XmlElement *index : envelope.payload->childrenNamed(QStringLiteral("index"))) {
-        for (const XmlElement &c : index->children) {
+    for (const XmlElement &index : envelope.payload->childrenNamed(QStringLiteral("index"))) {
+        for (const XmlElement &c : index.children()) {
             LUMORA_TRY(a, artist(c));
             a.indexType = artistIndexLetter(a.name);
             out << std::move(a);
@@ -274,8 +274,8 @@ Result<QList<SongList>> SubsonicParser::playlists(const SubsonicEnvelope &envelo
     QList<SongList> out;
     if (!envelope.payload)
         return out;
-    for (const XmlElement *c : envelope.payload->childrenNamed(QStringLiteral("playlist"))) {
-        LUMORA_TRY(l, songList(*c, now));
+    for (const XmlElement &c : envelope.payload->childrenNamed(QStringLiteral("playlist"))) {
+        LUMORA_TRY(l, songList(c, now));
         out << std::move(l);
     }
     return out;
@@ -286,10 +286,10 @@ Result<std::optional<ArtistInfo>> SubsonicParser::artistInfo(const SubsonicEnvel
     if (!envelope.payload)
         return std::optional<ArtistInfo>();
     ArtistInfo info;
-    for (const XmlElement &c : envelope.payload->children) {
-        if (c.name == QLatin1String("biography")) {
-            info.artist.biography = c.text;
-        } else if (c.name == QLatin1String("similarArtist")) {
+    for (const XmlElement &c : envelope.payload->children()) {
+        if (c.name() == QLatin1String("biography")) {
+            info.artist.biography = c.text();
+        } else if (c.name() == QLatin1String("similarArtist")) {
             LUMORA_TRY(a, artist(c));
             info.similarArtists << std::move(a);
         }
