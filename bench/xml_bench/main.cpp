@@ -1,6 +1,6 @@
 // Peak memory of reading one Subsonic XML reply, on shapes that once made the
 // element tree grow far beyond the reply: deep nesting with text split by
-// comments, many empty elements, many attributes.
+// comments, many empty elements, many attributes, many short texts.
 //
 //     build/app/bench/xml_bench/xml_bench
 #include "server/subsonic/XmlElement.h"
@@ -50,6 +50,14 @@ QByteArray manyEmptyElements()
     return out + "</r>";
 }
 
+QByteArray manyShortTexts()
+{
+    QByteArray out = "<r>";
+    while (out.size() < kReplyBytes)
+        out += "<a>x</a>";
+    return out + "</r>";
+}
+
 QByteArray manyAttributes()
 {
     QByteArray out = "<r>";
@@ -68,6 +76,7 @@ void measure(const char *name, const QByteArray &reply)
     const long grown = peakKb() - before;
     std::printf("%s.reply: %lld kB\n", name, static_cast<long long>(reply.size() / 1024));
     std::printf("%s.peak_growth: %ld kB\n", name, grown);
+    std::printf("%s.peak_per_reply: %.1f x\n", name, double(grown) / double(reply.size() / 1024));
     std::printf("%s.parse_time: %lld ms\n", name, static_cast<long long>(ms));
     std::printf("%s.ok: %d\n", name, parsed.ok() ? 1 : 0);
 }
@@ -84,7 +93,8 @@ int main()
     };
     const Shape shapes[] = {{"nested_split_text", nestedWithSplitText},
                             {"many_attributes", manyAttributes},
-                            {"many_empty_elements", manyEmptyElements}};
+                            {"many_empty_elements", manyEmptyElements},
+                            {"many_short_texts", manyShortTexts}};
     for (const Shape &shape : shapes) {
         std::fflush(stdout);
         const pid_t child = fork();

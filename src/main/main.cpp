@@ -92,6 +92,9 @@ int main(int argc, char **argv)
         services.showMainWindow();
         rc = app.exec();
     }
+    // Coroutines the teardown woke (requests cut short) resume on the next
+    // turn of the loop and end there; left waiting they would never be freed.
+    QCoreApplication::sendPostedEvents();
     qInstallMessageHandler(nullptr);
     installLogger(nullptr);
     return rc;

@@ -15,7 +15,6 @@
 
 #include "support/LogCapture.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QtTest>
 
@@ -111,14 +110,21 @@ void TestRecords::sortKeysKeepOrderOfEpisodes()
 void TestRecords::sortKeysAreFast()
 {
     // Warm the per-character cache once, then a key must cost microseconds.
+    // Counted in this thread's CPU time: on a loaded machine the wall clock
+    // also counts the time the test was not running (ten times as much
+    // under a full parallel run), which says nothing of the key.
     const QString title = QStringLiteral("第12集 我们的爱情故事 Love Song");
     songTitleSortKey(title);
-    QElapsedTimer t;
-    t.start();
+    const auto cpuNanos = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    };
+    const qint64 start = cpuNanos();
     const int n = 20000;
     for (int i = 0; i < n; ++i)
         songTitleSortKey(title);
-    const double micros = double(t.nsecsElapsed()) / 1000.0 / n;
+    const double micros = double(cpuNanos() - start) / 1000.0 / n;
     qInfo("title sort key: %.2f us", micros);
     QVERIFY2(micros < 20.0, qPrintable(QString::number(micros)));
 }

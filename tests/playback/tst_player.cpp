@@ -125,6 +125,10 @@ private Q_SLOTS:
     {
         m_actions.reset();
         m_controller.reset();
+        // Coroutines of the proxy woken by the teardown resume on the next
+        // turn of the loop and end there; left waiting, the last test's
+        // would never be destroyed.
+        QCoreApplication::sendPostedEvents();
         m_backend = nullptr;
         m_http.reset();
         m_nam.reset();
@@ -271,6 +275,12 @@ private Q_SLOTS:
         start(timed());
         playList({a});
         QVERIFY(QTest::qWaitFor([&] { return m_backend->isPlaying(); }, 5000));
+        // The source preparation the queue asked for waits on this test's
+        // clock: run it now, then wait for decoded audio, so the errors meet
+        // a settled engine, not a load that the first step of the clock
+        // would replace (and that may still be loading when looked at).
+        clock.advance(std::chrono::milliseconds(250));
+        QVERIFY(QTest::qWaitFor([&] { return m_backend->positionMs() > 0 && m_backend->isPlaying(); }, 5000));
         for (int i = 0; i < 4; ++i) {
             m_backend->handleEngineError(QStringLiteral("boom"));
             clock.advance(std::chrono::milliseconds(gapMs));

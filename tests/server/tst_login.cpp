@@ -4,9 +4,9 @@
 #include "core/db/Statement.h"
 #include "server/connection/ConnectionState.h"
 #include "server/login/LoginFlow.h"
+#include "server/login/OwnFileCleanup.h"
 #include "server/login/ServerAddress.h"
 #include "server/quickconnect/QuickConnectResolver.h"
-#include "support/EventLoopChecker.h"
 #include "support/FakeClock.h"
 #include "support/LoginWiring.h"
 #include "support/LogCapture.h"
@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -380,17 +381,26 @@ private Q_SLOTS:
         }
         QVERIFY(m_library->saveLocalSongInfos(infos));
         LoginFlow::Services s = *m_services;
-        // A slow disk: about 0.1 s of file work in all.
-        s.removeFile = [](const QString &path, QString *) {
+        // A slow disk: about 0.1 s of file work in all. The loop's timer
+        // is due long before a batch ends, so it runs between any two
+        // batches: how many files go between two of its ticks shows whether
+        // the work gives the loop back, whatever the machine's load (a
+        // wall-clock gap would also count the time the test was not run).
+        int sinceTick = 0;
+        int mostBetweenTicks = 0;
+        s.removeFile = [&sinceTick, &mostBetweenTicks](const QString &path, QString *) {
             QThread::usleep(250);
+            mostBetweenTicks = std::max(mostBetweenTicks, ++sinceTick);
             return QFile::remove(path);
         };
         m_flow = std::make_unique<LoginFlow>(s);
         m_subsonic->onLogin = [](QString) { return answer(LoginResult::success); };
-        EventLoopChecker loop(60);
+        QTimer loop;
+        loop.setInterval(1);
+        connect(&loop, &QTimer::timeout, this, [&sinceTick] { sinceTick = 0; });
+        loop.start();
         QCOMPARE(submit({ServerKind::subsonic, "new.example:4533", "bob", "secret"}).result, LoginResult::success);
-        QVERIFY2(loop.ticks() >= 3, qPrintable(QString::number(loop.ticks())));
-        QVERIFY2(loop.responsive(), qPrintable(QString::number(loop.worstGapMs())));
+        QVERIFY2(mostBetweenTicks <= OwnFileCleanup::filesPerChunk, qPrintable(QString::number(mostBetweenTicks)));
         QVERIFY(QDir(music).entryList(QDir::Files).isEmpty());
     }
 

@@ -122,10 +122,12 @@ private Q_SLOTS:
         // Debug and sanitizer builds, with the server in this same loop: a
         // generous bound that still catches a store write of a whole
         // library in one go (the benchmark reports the release figure).
-        EventLoopChecker loop(1500);
+        // Counted in the loop thread's own running time, so a machine
+        // loaded by other tests does not look like a stall.
+        EventLoopChecker loop(1500, EventLoopChecker::Gap::threadCpu);
         m_rig->syncAll(true);
         QVERIFY(m_rig->sync->lastReport().ok);
-        QVERIFY(loop.responsive());
+        QVERIFY2(loop.responsive(), qPrintable(QString::number(loop.worstGapMs())));
         const FakeSubsonicLibrary &lib = m_server->library();
         QCOMPARE(m_rig->count("song"), int(lib.songs.size()));
         QCOMPARE(m_rig->count("album"), int(lib.albums.size()));

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 
@@ -20,26 +21,38 @@ struct XmlTree {
     struct Node {
         quint32 name = 0;
         quint32 firstAttribute = 0; // its attributes run to the next element's first
-        quint32 textStart = 0;
-        quint32 textLength = 0;
-        quint32 end = 0; // one past its last descendant
+        quint32 end = 0;            // one past its last descendant
+        quint32 text = kNoText;     // its entry in `texts`
+    };
+    struct Range {
+        quint32 start = 0;
+        quint32 length = 0; // kOwnString: `start` indexes `ownStrings`
     };
     struct Attribute {
         quint32 name = 0;
-        quint32 valueStart = 0;
-        quint32 valueLength = 0;
+        Range value;
     };
+    static constexpr quint32 kNoText = 0xffffffff;
+    static constexpr quint32 kOwnString = 0xffffffff;
 
     QStringList names;
+    // Short values and texts, one after another.
     QString chars;
+    // Long texts keep the string they were gathered in: copying one into
+    // `chars` would hold it twice for a moment.
+    QList<QString> ownStrings;
     std::deque<Node> nodes;
     std::deque<Attribute> attributes;
+    std::deque<Range> texts;
 
     quint32 attributeEnd(quint32 index) const
     {
         return index + 1 < nodes.size() ? nodes[index + 1].firstAttribute : quint32(attributes.size());
     }
-    QString slice(quint32 start, quint32 length) const { return chars.mid(start, length); }
+    QString textOf(const Range &r) const
+    {
+        return r.length == kOwnString ? ownStrings[r.start] : chars.mid(r.start, r.length);
+    }
 };
 
 namespace {
@@ -53,6 +66,9 @@ const QString &noName()
 // Offsets are 32-bit: a reply beyond that is refused rather than misread.
 constexpr qsizetype kMaxOffset = 0x7fffffff;
 constexpr int kMaxDepth = 256;
+constexpr qsizetype kFeedBytes = 64 * 1024;
+// From this length on a text keeps its own string.
+constexpr qsizetype kOwnStringLength = 4096;
 
 } // namespace
 
@@ -65,8 +81,8 @@ QString XmlElement::text() const
 {
     if (!m_tree)
         return QString();
-    const XmlTree::Node &n = m_tree->nodes[m_index];
-    return m_tree->slice(n.textStart, n.textLength);
+    const quint32 text = m_tree->nodes[m_index].text;
+    return text == XmlTree::kNoText ? QString() : m_tree->textOf(m_tree->texts[text]);
 }
 
 std::optional<QString> XmlElement::attribute(const QString &key) const
@@ -77,7 +93,7 @@ std::optional<QString> XmlElement::attribute(const QString &key) const
     for (quint32 i = m_tree->nodes[m_index].firstAttribute; i < end; ++i) {
         const XmlTree::Attribute &a = m_tree->attributes[i];
         if (m_tree->names[a.name] == key)
-            return m_tree->slice(a.valueStart, a.valueLength);
+            return m_tree->textOf(a.value);
     }
     return std::nullopt;
 }
@@ -126,21 +142,21 @@ namespace {
 // tokens and go on later.
 class TreeBuilder {
 public:
-    explicit TreeBuilder(const QByteArray &bytes) : m_reader(bytes), m_tree(std::make_shared<XmlTree>())
+    explicit TreeBuilder(const QByteArray &bytes) : m_bytes(bytes), m_tree(std::make_shared<XmlTree>())
     {
         if (bytes.size() > kMaxOffset)
             m_failure = Failure::malformed(QStringLiteral("XML reply too large"));
+        else
+            feed();
     }
 
     // Reads up to `tokens` tokens; false once the document is read or broken.
     bool advance(int tokens)
     {
-        for (int i = 0; i < tokens; ++i) {
-            if (m_reader.atEnd() || m_failure)
+        for (int i = 0; i < tokens; ++i)
+            if (m_done || m_failure || !step())
                 return false;
-            step();
-        }
-        return !m_reader.atEnd() && !m_failure;
+        return !m_done && !m_failure;
     }
 
     Result<QList<XmlElement>> finish(const std::function<XmlElement(std::shared_ptr<const XmlTree>, quint32)> &make)
@@ -164,6 +180,15 @@ public:
     }
 
 private:
+    // Fed in pieces: a reader handed the whole reply decodes all of it at
+    // once, a second copy twice its size beside the tree.
+    void feed()
+    {
+        const qsizetype piece = std::min(kFeedBytes, m_bytes.size() - m_fed);
+        m_reader.addData(QByteArray::fromRawData(m_bytes.constData() + m_fed, piece));
+        m_fed += piece;
+    }
+
     // Names and attribute keys repeat on every element of a list: each is
     // stored once. The key views the stored name's own characters, never
     // the reader's buffer.
@@ -177,27 +202,38 @@ private:
         return index;
     }
 
-    quint32 keep(QStringView text)
+    XmlTree::Range keep(QStringView text)
     {
-        const auto start = quint32(m_tree->chars.size());
+        const XmlTree::Range r{quint32(m_tree->chars.size()), quint32(text.size())};
         m_tree->chars += text;
-        return start;
+        return r;
     }
 
-    void step()
+    // One token; false at the end of the document or at an error.
+    bool step()
     {
-        switch (m_reader.readNext()) {
+        const QXmlStreamReader::TokenType token = m_reader.readNext();
+        if (token == QXmlStreamReader::Invalid && m_reader.error() == QXmlStreamReader::PrematureEndOfDocumentError
+            && m_fed < m_bytes.size()) {
+            feed();
+            return true;
+        }
+        if (m_reader.atEnd() || token == QXmlStreamReader::Invalid) {
+            m_done = true;
+            return false;
+        }
+        switch (token) {
         case QXmlStreamReader::StartElement: {
             if (m_stack.size() >= kMaxDepth) {
                 m_failure = Failure::malformed(QStringLiteral("XML nested too deeply"));
-                return;
+                return false;
             }
             XmlTree::Node node;
             node.name = nameOf(m_reader.name());
             node.firstAttribute = quint32(m_tree->attributes.size());
             for (const QXmlStreamAttribute &a : m_reader.attributes()) {
                 const QStringView value = a.value();
-                m_tree->attributes.push_back({nameOf(a.name()), keep(value), quint32(value.size())});
+                m_tree->attributes.push_back({nameOf(a.name()), keep(value)});
             }
             const auto index = quint32(m_tree->nodes.size());
             m_tree->nodes.push_back(node);
@@ -211,34 +247,43 @@ private:
             XmlTree::Node &node = m_tree->nodes[done.index];
             node.end = quint32(m_tree->nodes.size());
             if (!done.text.isEmpty()) {
-                node.textStart = keep(done.text);
-                node.textLength = quint32(done.text.size());
+                node.text = quint32(m_tree->texts.size());
+                if (done.text.size() < kOwnStringLength) {
+                    m_tree->texts.push_back(keep(done.text));
+                } else {
+                    done.text.squeeze();
+                    m_tree->texts.push_back({quint32(m_tree->ownStrings.size()), XmlTree::kOwnString});
+                    m_tree->ownStrings.append(std::move(done.text));
+                }
             }
             break;
         }
         case QXmlStreamReader::Characters:
-            // Text goes to the innermost element only: copying it into every
-            // ancestor costs depth times the reply's size.
+            // Text goes to the innermost element only, gathered until it closes.
             if (!m_stack.isEmpty())
                 m_stack.last().text += m_reader.text();
             break;
         default: break;
         }
+        return true;
     }
 
-    // Open elements, innermost last, each with its own text so far; the text
-    // goes into the buffer when the element closes.
     struct Open {
         quint32 index;
         QString text;
     };
 
+    // The reply's bytes, which the reader's pieces point into.
+    const QByteArray m_bytes;
+    qsizetype m_fed = 0;
     QXmlStreamReader m_reader;
     std::shared_ptr<XmlTree> m_tree;
     QHash<QStringView, quint32> m_nameIndex;
+    // Open elements, innermost last.
     QList<Open> m_stack;
     QList<quint32> m_roots;
     std::optional<Failure> m_failure;
+    bool m_done = false;
 };
 
 // Tokens read between two looks at the clock.
