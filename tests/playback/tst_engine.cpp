@@ -64,11 +64,14 @@ private Q_SLOTS:
     // after the first load it must not end the playlist before it plays.
     void startingIdleIsNoEndOfPlaylist()
     {
-        MpvEngine engine(fast());
+        // Played in real time and long: an untimed output plays a file out
+        // in moments, and on a loaded machine its real end of playlist could
+        // come before this test looks.
+        MpvEngine engine({{"ao", "null"}});
         QThread::msleep(200); // mpv settles into idle; its report waits for the loop
         QSignalSpy ended(&engine, &MpvEngine::endOfPlaylist);
         QSignalSpy restarted(&engine, &MpvEngine::playbackRestarted);
-        engine.load({tone("long.wav", 440, 3.0)});
+        engine.load({tone("long.wav", 440, 20.0)});
         engine.play();
         QVERIFY(restarted.wait(5000));
         QVERIFY(ended.isEmpty());
