@@ -67,7 +67,7 @@ private Q_SLOTS:
         // Played in real time and long: an untimed output plays a file out
         // in moments, and on a loaded machine its real end of playlist could
         // come before this test looks.
-        MpvEngine engine({{"ao", "null"}});
+        MpvEngine engine(MpvEngine::Options{{"ao", "null"}});
         QThread::msleep(200); // mpv settles into idle; its report waits for the loop
         QSignalSpy ended(&engine, &MpvEngine::endOfPlaylist);
         QSignalSpy restarted(&engine, &MpvEngine::playbackRestarted);

@@ -106,23 +106,8 @@ NavidromeApi::~NavidromeApi() = default;
 
 QueryItems NavidromeApi::subsonicQuery() const
 {
-    // The pair the login reply hands out is one fixed salt for every call; a
-    // new salt and token for each request and URL instead, so a captured one
-    // is good for nothing else. Without the password at hand the stored pair
-    // is all there is.
-    const QVariantMap &info = loginInfo();
-    const bool fresh = !m_password.isEmpty() && info.contains(QStringLiteral("u"));
-    const auto [salt, token] = fresh ? SubsonicApi::freshSaltAndToken(m_password) : QPair<QString, QString>();
-    QueryItems items;
-    for (const QString &key : orderedQueryKeys()) {
-        if (fresh && key == QLatin1String("s"))
-            items.append({key, salt});
-        else if (fresh && key == QLatin1String("t"))
-            items.append({key, token});
-        else if (info.contains(key))
-            items.append({key, info.value(key).toString()});
-    }
-    return items;
+    // Not the one pair the login reply hands out: each call signs afresh.
+    return SubsonicApi::signedItems(loginInfo(), orderedQueryKeys(), m_password);
 }
 
 QString NavidromeApi::queryString() const

@@ -47,17 +47,12 @@ SubsonicApi::SubsonicApi(ServerApiContext context, QObject *parent)
 
 SubsonicApi::~SubsonicApi() = default;
 
-QueryItems SubsonicApi::authQuery() const
+QueryItems SubsonicApi::signedItems(const QVariantMap &info, const QStringList &keys, const QString &password)
 {
+    const bool fresh = !password.isEmpty() && info.contains(QStringLiteral("u"));
+    const auto [salt, token] = fresh ? freshSaltAndToken(password) : QPair<QString, QString>();
     QueryItems items;
-    const QVariantMap &info = loginInfo();
-    // A new salt and token for every request and every URL handed out, so
-    // that a captured one is good for nothing else. Without the password
-    // (a restored session whose password is not at hand) the stored pair
-    // is all there is.
-    const bool fresh = !m_password.isEmpty() && info.contains(QStringLiteral("u"));
-    const auto [salt, token] = fresh ? freshSaltAndToken(m_password) : QPair<QString, QString>();
-    for (const QString &key : orderedAuthKeys()) {
+    for (const QString &key : keys) {
         if (fresh && key == QLatin1String("s"))
             items.append({key, salt});
         else if (fresh && key == QLatin1String("t"))
@@ -65,6 +60,13 @@ QueryItems SubsonicApi::authQuery() const
         else if (info.contains(key))
             items.append({key, info.value(key).toString()});
     }
+    return items;
+}
+
+QueryItems SubsonicApi::authQuery() const
+{
+    const QVariantMap &info = loginInfo();
+    QueryItems items = signedItems(info, orderedAuthKeys(), m_password);
     for (auto it = info.cbegin(); it != info.cend(); ++it)
         if (!orderedAuthKeys().contains(it.key()))
             items.append({it.key(), it.value().toString()});

@@ -70,6 +70,12 @@ public:
     // A new random salt and its token, md5(password + salt), for one request
     // or one URL; every server that speaks this protocol signs this way.
     static QPair<QString, QString> freshSaltAndToken(const QString &password);
+    // The login info's `keys` that it holds, in that order, as query items.
+    // With the password at hand (and a user name), "s" and "t" are a new
+    // salt and its token, so that a captured request or URL is good for
+    // nothing else; without it (a restored session whose password is not at
+    // hand) the stored pair is all there is.
+    static QueryItems signedItems(const QVariantMap &info, const QStringList &keys, const QString &password);
 
 private:
     // One GET with the login entries added; the reply must be a Subsonic
