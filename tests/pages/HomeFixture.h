@@ -35,6 +35,8 @@ struct HomeRig {
     FakeClock clock{QDateTime(QDate(2024, 5, 1), QTime(12, 0))};
     PlaybackWorld world;
     EventBus bus;
+    // The player's client for the audio it fetches (local files here).
+    HttpClient http;
     LocalPlayerBackend *backend = nullptr;
     std::unique_ptr<PlayerController> player;
     std::unique_ptr<PlayActions> actions;
@@ -96,10 +98,14 @@ struct HomeRig {
     void startPlayer()
     {
         auto services = playerServices(world, Clock::system(), [this](PlayerController &controller) {
-            LocalPlayerBackend::Services b;
-            b.engineOptions = {{"ao", "null"}};
-            b.requestHeaders = [] { return QMap<QString, QString>(); };
-            auto made = std::make_unique<LocalPlayerBackend>(controller, b);
+            auto made = std::make_unique<LocalPlayerBackend>(controller, LocalPlayerBackend::Services{
+                .clock = Clock::system(),
+                .http = http,
+                .engineOptions = {{"ao", "null"}},
+                .requestHeaders = [] { return QMap<QString, QString>(); },
+                .initialVolume = [] { return 1.0; },
+                .showToast = [](const QString &) {},
+            });
             backend = made.get();
             return std::unique_ptr<PlayerBackend>(std::move(made));
         });
