@@ -112,16 +112,7 @@ QueryItems NavidromeApi::subsonicQuery() const
 
 QString NavidromeApi::queryString() const
 {
-    const QueryItems items = subsonicQuery();
-    QStringList parts;
-    for (const QString &key : orderedQueryKeys()) {
-        QString value;
-        for (const auto &[k, v] : items)
-            if (k == key)
-                value = v;
-        parts << key + QLatin1Char('=') + encodeQueryComponent(value);
-    }
-    return parts.join(QLatin1Char('&'));
+    return SubsonicApi::queryText(subsonicQuery(), orderedQueryKeys());
 }
 
 QMap<QString, QString> NavidromeApi::requestHeaders() const

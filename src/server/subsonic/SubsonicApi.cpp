@@ -75,9 +75,13 @@ QueryItems SubsonicApi::authQuery() const
 
 QString SubsonicApi::queryString() const
 {
+    return queryText(authQuery(), orderedAuthKeys());
+}
+
+QString SubsonicApi::queryText(const QueryItems &items, const QStringList &keys)
+{
     QStringList parts;
-    const QueryItems items = authQuery();
-    for (const QString &key : orderedAuthKeys()) {
+    for (const QString &key : keys) {
         QString value;
         for (const auto &[k, v] : items)
             if (k == key)

@@ -76,6 +76,9 @@ public:
     // nothing else; without it (a restored session whose password is not at
     // hand) the stored pair is all there is.
     static QueryItems signedItems(const QVariantMap &info, const QStringList &keys, const QString &password);
+    // "k1=v1&k2=v2.." over `keys` in order, each with its value in `items`
+    // (empty when missing), the values query-encoded.
+    static QString queryText(const QueryItems &items, const QStringList &keys);
 
 private:
     // One GET with the login entries added; the reply must be a Subsonic
