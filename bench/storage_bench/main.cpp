@@ -60,9 +60,11 @@ int main(int argc, char **argv)
     world.addSongs(library);
 
     FakeClock clock;
-    StorageManager::Services services;
-    services.cacheLimitGigabytes = [] { return 2; };
-    StorageManager storage(paths, clock, world.library.get(), services);
+    StorageManager storage(paths, clock, *world.library, StorageManager::Services{
+        .cacheLimitGigabytes = [] { return 2; },
+        .unfinishedDownloadFiles = [] { return QStringList(); },
+        .activeCacheFiles = [] { return QStringList(); },
+    });
     const auto localMusic = [&storage](const char *name) {
         QElapsedTimer timer;
         timer.start();

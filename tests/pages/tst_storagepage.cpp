@@ -1,3 +1,5 @@
+#include "core/db/Database.h"
+#include "core/db/LocalLibraryQueries.h"
 // The storage page's state and widget over a StorageManager of a temporary
 // cache root: the chart's sections, the highlight and the two cleans.
 #include "PagesFixture.h"
@@ -37,6 +39,8 @@ class StoragePageTest : public QObject {
     std::unique_ptr<TempAppDir> m_dir;
     std::unique_ptr<LogCapture> m_log;
     std::unique_ptr<FakeClock> m_clock;
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<LocalLibraryQueries> m_queries;
     std::unique_ptr<StorageManager> m_storage;
     std::optional<QString> m_current;
     QStringList m_notices; // "loading:", "dismiss", "error:"
@@ -60,7 +64,14 @@ private Q_SLOTS:
         m_dir = std::make_unique<TempAppDir>();
         m_log = std::make_unique<LogCapture>();
         m_clock = std::make_unique<FakeClock>();
-        m_storage = std::make_unique<StorageManager>(m_dir->paths(), *m_clock, nullptr, StorageManager::Services{});
+        m_db = std::make_unique<Database>(m_dir->paths().supportDir);
+        QVERIFY(m_db->open().ok());
+        m_queries = std::make_unique<LocalLibraryQueries>(*m_db);
+        m_storage = std::make_unique<StorageManager>(m_dir->paths(), *m_clock, *m_queries, StorageManager::Services{
+            .cacheLimitGigabytes = [] { return StorageManager::defaultLimitGigabytes; },
+            .unfinishedDownloadFiles = [] { return QStringList(); },
+            .activeCacheFiles = [] { return QStringList(); },
+        });
         QVERIFY(QDir().mkpath(m_dir->paths().cacheRoot));
         m_current.reset();
         m_notices.clear();

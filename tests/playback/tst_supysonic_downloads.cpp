@@ -9,6 +9,7 @@
 #include "playback/PlayerController.h"
 #include "playback/downloads/DownloadQueue.h"
 #include "server/connection/ConnectionState.h"
+#include "support/LoginWiring.h"
 #include "server/subsonic/SubsonicApi.h"
 #include "support/ServerAwait.h"
 #include "support/SupysonicServer.h"
@@ -76,13 +77,8 @@ private Q_SLOTS:
         config.username = server.userName();
         config.password = server.password();
 
-        ConnectionState::Services cs;
-        cs.clock = &Clock::system();
-        cs.bus = &rig.bus;
-        cs.settings = &settings;
-        cs.currentApi = [&api]() -> ServerApi & { return api; };
-        cs.networkKind = [] { return NetworkKind::wifi; };
-        ConnectionState connection(cs);
+        ConnectionState connection(
+            quietConnectionServices(Clock::system(), rig.bus, settings, [&api]() -> ServerApi & { return api; }));
         auto first = connection.checkConnection(true);
         QTRY_VERIFY_WITH_TIMEOUT(first.isReady(), 10000);
         QVERIFY(!connection.isOffline());
