@@ -15,6 +15,7 @@
 #include "server/login/LoginFlow.h"
 #include "support/FakeClock.h"
 #include "support/LogCapture.h"
+#include "support/LoginWiring.h"
 #include "support/ServerAwait.h"
 #include "support/SupysonicServer.h"
 #include "support/SyncRig.h"
@@ -31,6 +32,7 @@ class TestSettingsSupysonic : public QObject {
 
     std::unique_ptr<SupysonicServer> m_server;
     std::unique_ptr<SyncRig> m_rig;
+    std::unique_ptr<ConnectionState> m_connection;
     std::unique_ptr<LoginFlow> m_login;
     std::unique_ptr<LogCapture> m_log;
     FakeClock m_clock;
@@ -53,12 +55,11 @@ private Q_SLOTS:
         QVERIFY2(m_server->start(), qPrintable(m_server->errorText()));
         m_log = std::make_unique<LogCapture>();
         m_rig = std::make_unique<SyncRig>();
-        LoginFlow::Services s;
-        s.settings = &m_rig->settings.settings();
-        s.library = m_rig->library.get();
-        s.apiFor = [this](ServerKind) -> ServerApi & { return *m_rig->subsonic; };
-        s.musicFolder = m_rig->dir.paths().musicFolder;
-        m_login = std::make_unique<LoginFlow>(s);
+        m_connection = std::make_unique<ConnectionState>(test::quietConnectionServices(
+            Clock::system(), m_rig->bus, m_rig->settings.settings(), [this]() -> ServerApi & { return *m_rig->subsonic; }));
+        m_login = std::make_unique<LoginFlow>(test::loginServicesWithoutCaches(
+            m_rig->settings.settings(), *m_rig->library, *m_connection,
+            [this](ServerKind) -> ServerApi & { return *m_rig->subsonic; }, m_rig->dir.paths().musicFolder));
         const LoginForm form{ServerKind::subsonic, m_server->url().toString(), m_server->userName(), m_server->password()};
         QCOMPARE(QCoro::waitFor(m_login->submitLogin(form)).result, LoginResult::success);
         m_notices = std::make_unique<NoticeState>(m_clock);
@@ -67,6 +68,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         m_login.reset();
+        m_connection.reset();
         m_rig.reset();
         m_server.reset();
     }

@@ -331,7 +331,7 @@ QCoro::Task<Result<QList<Album>>> SubsonicApi::getAlbumsPage(int start, int end,
         co_return albums;
     const QDateTime now = clock().now();
     TurnSlice slice;
-    for (const XmlElement &c : envelope->payload->children) {
+    for (const XmlElement &c : envelope->payload->children()) {
         if (slice.spent()) {
             co_await LoopTurns::ofThisThread().yieldTurn();
             slice.restart();
