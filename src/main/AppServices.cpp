@@ -1,4 +1,5 @@
 #include "main/AppServices.h"
+#include "main/DesktopLyricSettingsChannel.h"
 
 #include "BuildInfo.h"
 
@@ -8,9 +9,12 @@
 #include "app/AppLifecycleReporter.h"
 #include "app/AppRoot.h"
 #include "app/AppState.h"
+#include "app/BackgroundTaskButton.h"
+#include "app/DialogHost.h"
 #include "app/KeyboardShortcuts.h"
 #include "app/Router.h"
 #include "app/MainShell.h"
+#include "app/NavigationActions.h"
 #include "app/NoticeState.h"
 #include "app/PageRegistry.h"
 #include "app/PlayerViewsSetup.h"
@@ -376,7 +380,7 @@ void AppServices::setupLogin()
     m_updates = std::make_unique<UpdateInfoNotifier>(QStringLiteral(LUMORA_VERSION),
                                                      QStringLiteral(LUMORA_BUILD_NUMBER).toLongLong());
     m_listEndQuote = std::make_unique<ListEndQuoteNotifier>();
-    m_desktopLyric = std::make_unique<AbsentDesktopLyricChannel>();
+    m_desktopLyric = std::make_unique<DesktopLyricSettingsChannel>(m_lyricViews->desktopLyric());
 }
 
 void AppServices::addStartupSteps(StartupSequence &sequence)
@@ -478,8 +482,32 @@ void AppServices::setupApp()
                                                          [this] { m_connection->checkConnection(true); },
                                                          [this] { m_reactions->recheckServer(); }});
     m_reactions->setWindow(&m_root->shell());
+    setupUpdateButton();
     setupPlayerViews();
     setupShortcuts();
+}
+
+// The side navigation's button offers a newer version while no job runs;
+// its hooks are set again whenever the update check learns something.
+void AppServices::setupUpdateButton()
+{
+    BackgroundTaskButton *button = m_root->shell().taskButton();
+    auto hooks = [this] {
+        BackgroundTaskButton::Hooks h;
+        h.newerVersionKnown = [this] { return m_updates->isNewVersionAvailable(); };
+        h.showLatestVersion = [this] {
+            const std::optional<LatestVersionInfo> info = m_updates->info();
+            if (!info || !m_root)
+                return;
+            (void)m_root->context().dialogs.show(
+                buildLatestVersionDialog(*info, [] { openLink(MakerAddresses::versionsArticle()); }), true);
+        };
+        h.recheckServer = [this] { m_reactions->recheckServer(); };
+        return h;
+    };
+    button->setHooks(hooks());
+    QObject::connect(m_updates.get(), &UpdateInfoNotifier::changed, button,
+                     [button, hooks] { button->setHooks(hooks()); });
 }
 
 void AppServices::setupHome()

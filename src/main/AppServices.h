@@ -23,7 +23,7 @@
 
 namespace lumora {
 
-class AbsentDesktopLyricChannel;
+class DesktopLyricChannel;
 class AlbumCoverLoader;
 class AppRoot;
 class ConnectionState;
@@ -100,6 +100,7 @@ private:
     QCoro::Task<> toggleCurrentSongFavourite();
     void setupSongLists(PageRegistry &pages);
     void setupHome();
+    void setupUpdateButton();
     SongPagesServices songPagesServices();
     void setupPlayerViews();
     ArtistNavigation artistNavigation();
@@ -157,7 +158,7 @@ private:
     std::unique_ptr<KeyboardShortcuts> m_shortcuts;
     std::unique_ptr<UpdateInfoNotifier> m_updates;
     std::unique_ptr<ListEndQuoteNotifier> m_listEndQuote;
-    std::unique_ptr<AbsentDesktopLyricChannel> m_desktopLyric;
+    std::unique_ptr<DesktopLyricChannel> m_desktopLyric;
 };
 
 } // namespace lumora
