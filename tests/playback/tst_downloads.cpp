@@ -468,6 +468,9 @@ private Q_SLOTS:
         QVERIFY(partialFiles().isEmpty());
         QVERIFY(m_log->text().contains(QStringLiteral("下载歌曲失败：")));
         QVERIFY(!m_log->text().contains(QStringLiteral("secret-token")));
+        // A failed task waits for the user: the queue tells it is at rest.
+        QCOMPARE(m_states.last().busy, false);
+        QCOMPARE(m_states.last().count, 1);
 
         broken = false;
         m_queue->store().resumeDownloadTasks(QStringLiteral("f"));

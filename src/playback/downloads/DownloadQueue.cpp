@@ -127,7 +127,9 @@ void DownloadQueue::postQueueState(int count)
 {
     BackgroundTaskEvent e;
     e.kind = BackgroundTaskKind::downloadAudio;
-    e.busy = count > 0;
+    // Failed and paused tasks wait for the user, not for the worker: with
+    // only those left the queue is not busy, or the indicator never rests.
+    e.busy = count > 0 && m_store.nextPendingDownloadTask().has_value();
     e.toastOnly = true;
     e.started = m_running;
     e.count = count;
@@ -198,6 +200,7 @@ QCoro::Task<bool> DownloadQueue::runOnePass(quint64 generation)
     if (!next) {
         logDetail(QStringLiteral("没有等待中的下载任务"));
         m_running = false;
+        postQueueState(m_store.countDownloadTasks());
         co_return false;
     }
     m_running = true;
