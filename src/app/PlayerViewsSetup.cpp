@@ -139,7 +139,8 @@ QWidget *PlayerViews::makePage(QWidget *parent)
     const ServerConfig &config = m_services.settings.serverConfig();
     NowPlayingPage::Parts parts{m_services.player, m_services.lyrics, *m_host, m_services.settings,
                                 m_services.context.clock, *m_actions, *m_wake, std::move(sources),
-                                config.apiType != ServerKind::audioStation, m_services.lyricStore};
+                                config.apiType != ServerKind::audioStation, m_services.lyricStore,
+                                &m_services.context.bus};
     m_page = new NowPlayingPage(std::move(parts), parent);
     connect(m_page, &NowPlayingPage::queuePanelRequested, this, &PlayerViews::showQueuePanel);
     return m_page;

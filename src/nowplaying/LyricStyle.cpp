@@ -115,12 +115,36 @@ ColourPickerStrip::ColourPickerStrip(QColor current, QList<QList<QColor>> pages,
         m_position = v.toDouble();
         update();
     });
+    m_previous = m_current;
+    m_border.setDuration(100);
+    m_border.setStartValue(0.0);
+    m_border.setEndValue(1.0);
+    connect(&m_border, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        m_borderProgress = v.toDouble();
+        update();
+    });
 }
 
 void ColourPickerStrip::setCurrentColour(const QColor &colour)
 {
+    if (colour.rgba() == m_current.rgba())
+        return;
+    m_previous = m_current;
     m_current = colour;
+    m_border.stop();
+    m_borderProgress = 0;
+    m_border.start();
     update();
+}
+
+double ColourPickerStrip::circleBorder(int page, int index) const
+{
+    if (page < 0 || page >= m_pages.size() || index < 0 || index >= m_pages[page].size())
+        return 0;
+    const QRgb c = m_pages[page][index].rgba();
+    const double to = c == m_current.rgba() ? 4 : 2;
+    const double from = c == m_previous.rgba() ? 4 : 2;
+    return from + (to - from) * m_borderProgress;
 }
 
 void ColourPickerStrip::animateToPage(int page)
@@ -209,8 +233,7 @@ void ColourPickerStrip::paintEvent(QPaintEvent *)
             double d = s;
             if (m_pressed && m_pressed->first == page && m_pressed->second == i && !m_dragging)
                 d *= 0.9;
-            const double border = c.rgba() == m_current.rgba() ? 4 : 2;
-            circle(circleCentre(page, i), d, c, border, 0x1F, s * 0.1);
+            circle(circleCentre(page, i), d, c, circleBorder(page, i), 0x1F, s * 0.1);
         }
     }
     p.restore();

@@ -62,6 +62,9 @@ public:
     // Centre of a colour's circle on the strip (tests tap them).
     QPointF circleCentre(int page, int index) const;
     QRectF dotRect(int page) const;
+    // A circle's white border now: 4 for the current colour, 2 otherwise,
+    // moving between the two for 100 ms after the current colour changes.
+    double circleBorder(int page, int index) const;
 
     QSize sizeHint() const override { return {400, 66}; }
 
@@ -83,6 +86,9 @@ private:
     double m_position = 0;
     int m_targetPage = 0;
     QVariantAnimation m_move;
+    QColor m_previous;
+    double m_borderProgress = 1;
+    QVariantAnimation m_border;
     std::optional<std::pair<int, int>> m_pressed;
     QPointF m_pressAt;
     double m_pressPosition = 0;

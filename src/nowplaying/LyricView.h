@@ -58,6 +58,7 @@ public:
     // The selection line's time is the line's start minus this.
     void setOffset(qint64 offsetMs);
     void setAccentColour(std::optional<QColor> accent);
+    std::optional<QColor> accentColour() const { return m_accent; }
     void setPlainText(const QString &text);
     void setPlaceholder(const QString &text);
     // Smooth scrolling off: the current line jumps to the centre (screenshots, benchmarks).

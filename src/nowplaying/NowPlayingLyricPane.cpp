@@ -1,5 +1,6 @@
 #include "nowplaying/NowPlayingLyricPane.h"
 
+#include "core/EventBus.h"
 #include "core/Log.h"
 #include "core/Texts.h"
 #include "core/settings/SettingsStore.h"
@@ -12,6 +13,7 @@
 #include "nowplaying/PlayerViewsHost.h"
 #include "nowplaying/VolumePopup.h"
 #include "nowplaying/VolumePopupState.h"
+#include "playback/PlayTracker.h"
 #include "playback/PlayerController.h"
 
 #include <QClipboard>
@@ -72,9 +74,12 @@ NowPlayingLyricPane::NowPlayingLyricPane(Parts parts, QWidget *parent) : QWidget
     NowPlayingActions &actions = m_parts.actions;
     m_volume = new VolumePopup(
         host, m_parts.clock, actions.volume(),
-        [&actions](double v) {
+        [&actions, bus = m_parts.bus](double v) {
             logInfo(QStringLiteral("音量调整为：%1").arg(v));
             actions.applyVolume(v);
+            // The player's own listener applies the saved level with its replay gain.
+            if (bus)
+                bus->post(VolumeChangedEvent{});
         },
         m_parts.onDragging, this);
     connect(&actions, &NowPlayingActions::volumeChanged, m_volume, [this](double v) {

@@ -24,6 +24,7 @@ class PlayerLyricPort;
 class PlayerViewsHost;
 class SettingsStore;
 class VolumePopup;
+class EventBus;
 
 // The joined text the panel rebuilds its model on: main and translation with "\n".
 QString joinedLyricText(const std::optional<std::pair<QString, QString>> &lyric);
@@ -46,6 +47,7 @@ public:
         PlayerLyricPort *lyrics = nullptr; // the live offset of the current track
         LyricSongStore *store = nullptr; // the offset strip's save and copy
         std::function<void(bool)> onDragging;
+        EventBus *bus = nullptr; // where a saved volume is announced to the player
     };
 
     explicit NowPlayingLyricPane(Parts parts, QWidget *parent = nullptr);

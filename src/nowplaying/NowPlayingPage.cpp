@@ -41,7 +41,7 @@ NowPlayingPage::NowPlayingPage(Parts parts, QWidget *parent) : QWidget(parent), 
     lyrics->setContentsMargins(0, 0, 0, 0);
     m_lyricPane = new NowPlayingLyricPane({player, m_parts.host, m_parts.settings, m_parts.clock, m_parts.actions,
                                            *m_state, m_parts.lyrics, m_parts.lyricStore,
-                                           [this](bool d) { onDragging(d); }},
+                                           [this](bool d) { onDragging(d); }, m_parts.bus},
                                           m_lyricsPage);
     lyrics->addWidget(m_lyricPane);
     connect(m_lyricPane, &NowPlayingLyricPane::lyricMenuButtonTapped, this,
@@ -152,6 +152,8 @@ void NowPlayingPage::refreshCover()
     if (key == m_backgroundKey)
         return;
     m_backgroundKey = key;
+    // The lyric panel's drag-selection line takes the cover's light vibrant colour.
+    m_lyricPane->setAccentColour(cover.isNull() ? std::nullopt : m_parts.host.coverSwatches(cover).lightVibrant);
     m_previousBackground = m_background;
     m_background = m_parts.host.blurredCover(cover);
     m_backdropFade = -1;

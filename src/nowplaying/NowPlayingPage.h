@@ -11,6 +11,7 @@ namespace lumora {
 
 class AlbumCoverView;
 class Clock;
+class EventBus;
 class NowPlayingActions;
 class NowPlayingControlPanel;
 class NowPlayingLyricPane;
@@ -42,6 +43,7 @@ public:
         SuggestionTabData::Sources suggestions;
         bool showSimilar = true; // off on AudioStation
         LyricSongStore *lyricStore = nullptr; // the lyric offset strip's save and copy
+        EventBus *bus = nullptr; // the lyric panel's volume announcements
     };
 
     explicit NowPlayingPage(Parts parts, QWidget *parent = nullptr);

@@ -4,11 +4,17 @@
 #include "nowplaying/LyricOffsetStrip.h"
 #include "nowplaying/LyricStyle.h"
 #include "nowplaying/LyricView.h"
+#include "nowplaying/NowPlayingPage.h"
+#include "nowplaying/VolumePopup.h"
+#include "nowplaying/VolumePopupState.h"
 #include "nowplaying/NowPlayingActions.h"
 #include "nowplaying/NowPlayingLyricPane.h"
 #include "nowplaying/NowPlayingPageState.h"
 #include "nowplaying/ScreenWake.h"
+#include "core/EventBus.h"
+#include "playback/PlayTracker.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -211,6 +217,63 @@ private Q_SLOTS:
         QCOMPARE(pane.offsetStrip()->labelText(), QStringLiteral("-0.5s"));
     }
 
+    void panelVolumeIsSavedAndAnnouncedOncePerDragEnd()
+    {
+        LyricPaneRig r;
+        EventBus bus;
+        int events = 0;
+        bus.subscribe<VolumeChangedEvent>(nullptr, [&](const VolumeChangedEvent &) { ++events; });
+        QList<bool> drags;
+        NowPlayingLyricPane::Parts parts = r.parts();
+        parts.onDragging = [&](bool d) { drags << d; };
+        parts.bus = &bus;
+        NowPlayingLyricPane pane(std::move(parts));
+        VolumePopupState &volume = pane.volumePopup()->state();
+        volume.show();
+        volume.pointerEntered();
+        volume.pointerPressed(0.2 * VolumePopupState::kTrack);
+        volume.pointerMoved(0.4 * VolumePopupState::kTrack, true);
+        volume.pointerMoved(0.6 * VolumePopupState::kTrack, true);
+        QCoreApplication::processEvents();
+        // Nothing is saved or announced while the drag goes on.
+        QCOMPARE(events, 0);
+        QCOMPARE(r.rig.settings().playerSettings().volume, 1.0);
+        volume.pointerReleased();
+        QCoreApplication::processEvents();
+        QCOMPARE(events, 1);
+        QVERIFY(qFuzzyCompare(r.rig.settings().playerSettings().volume, 0.6));
+        // The page hears the drag start and its end (a press alone reports false).
+        QCOMPARE(drags.mid(drags.size() - 2), (QList<bool>{true, false}));
+    }
+
+    void pageGivesThePanelTheCoversLightVibrantColour()
+    {
+        LyricPaneRig r;
+        r.host.swatches.lightVibrant = QColor(120, 200, 250);
+        r.host.swatches.muted = QColor(40, 40, 60);
+        NowPlayingPage::Parts parts{*r.rig.controller, nullptr, r.host, r.rig.settings(), r.rig.clock, *r.actions,
+                                    r.wake, {}, true, nullptr, nullptr};
+        NowPlayingPage page(std::move(parts));
+        // No cover: no accent, the selection line stays light grey.
+        QCOMPARE(page.lyricPane()->lyricView()->accentColour(), std::nullopt);
+
+        PlayQueue *queue = r.rig.controller->queue();
+        PlayableTrack withCover = *queue->currentItem();
+        withCover.coverImage = QImage(8, 8, QImage::Format_RGB32);
+        withCover.coverImage.fill(Qt::cyan);
+        queue->setCurrentItem(withCover);
+        Q_EMIT r.host.themeChanged();
+        QCOMPARE(page.lyricPane()->lyricView()->accentColour(), std::optional<QColor>(QColor(120, 200, 250)));
+
+        // A cover without that swatch gives none again.
+        r.host.swatches.lightVibrant = std::nullopt;
+        withCover.coverImage = QImage(8, 8, QImage::Format_RGB32);
+        withCover.coverImage.fill(Qt::darkBlue);
+        queue->setCurrentItem(withCover);
+        Q_EMIT r.host.themeChanged();
+        QCOMPARE(page.lyricPane()->lyricView()->accentColour(), std::nullopt);
+    }
+
     void colourPicker()
     {
         QList<QColor> chosen;
@@ -226,6 +289,28 @@ private Q_SLOTS:
         QTRY_VERIFY(qFuzzyCompare(strip.pagePosition(), 1.0));
         QTest::mouseClick(&strip, Qt::LeftButton, {}, strip.circleCentre(1, 0).toPoint());
         QCOMPARE(chosen.last(), QColor::fromRgba(0xFFED0014));
+    }
+
+    void colourPickerBordersMoveToTheNewColour()
+    {
+        const auto pages = desktopLyricColourPages();
+        const QColor first = pages[0][0], second = pages[0][2];
+        ColourPickerStrip strip(first, pages, Qt::blue, [](QColor) {});
+        QCOMPARE(strip.circleBorder(0, 0), 4.0);
+        QCOMPARE(strip.circleBorder(0, 2), 2.0);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        strip.setCurrentColour(second);
+        // The change starts from the old borders and settles within about 100 ms.
+        QCOMPARE(strip.circleBorder(0, 0), 4.0);
+        QCOMPARE(strip.circleBorder(0, 2), 2.0);
+        QTRY_COMPARE_WITH_TIMEOUT(strip.circleBorder(0, 2), 4.0, 1000);
+        QVERIFY(elapsed.elapsed() >= 90);
+        QCOMPARE(strip.circleBorder(0, 0), 2.0);
+        QCOMPARE(strip.circleBorder(0, 1), 2.0);
+        // The same colour again starts nothing.
+        strip.setCurrentColour(second);
+        QCOMPARE(strip.circleBorder(0, 2), 4.0);
     }
 
     void stylePreviewShowsTheSampleAtThreeSeconds()
