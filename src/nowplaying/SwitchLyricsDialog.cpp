@@ -251,6 +251,14 @@ QSize SwitchLyricsDialog::sizeHint() const { return {m_screen.width(), int(m_scr
 void SwitchLyricsDialog::relayout()
 {
     const bool tall = m_screen.height() > 600;
+    // Beside the candidates the panel takes 0.45 of the screen's width; a new
+    // width on a short screen changes only that.
+    if (tall) {
+        m_searchPanel->setMinimumWidth(0);
+        m_searchPanel->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else {
+        m_searchPanel->setFixedWidth(int(m_screen.width() * 0.45));
+    }
     auto *outer = static_cast<QVBoxLayout *>(layout());
     if (QLayoutItem *old = outer->count() > 1 ? outer->itemAt(1) : nullptr) {
         if (auto *body = old->layout()) {
@@ -266,16 +274,8 @@ void SwitchLyricsDialog::relayout()
     m_builtFor = int(tall);
     QBoxLayout *body = tall ? static_cast<QBoxLayout *>(new QVBoxLayout) : new QHBoxLayout;
     body->setSpacing(16);
-    if (tall) {
-        m_searchPanel->setMinimumWidth(0);
-        m_searchPanel->setMaximumWidth(QWIDGETSIZE_MAX);
-        body->addWidget(m_searchPanel);
-        body->addWidget(m_area, 1);
-    } else {
-        m_searchPanel->setFixedWidth(int(m_screen.width() * 0.45) - 40);
-        body->addWidget(m_searchPanel);
-        body->addWidget(m_area, 1);
-    }
+    body->addWidget(m_searchPanel);
+    body->addWidget(m_area, 1);
     outer->insertLayout(1, body, 1);
 }
 

@@ -62,6 +62,7 @@ public:
 
     void setScreenSize(QSize screen);
     bool tallLayout() const { return m_tall; }
+    QWidget *searchPanel() const { return m_searchPanel; }
     LyricCandidatePager *pager() const { return m_pager; }
     QLineEdit *titleEdit() const { return m_title; }
     QLineEdit *artistEdit() const { return m_artist; }

@@ -11,6 +11,10 @@
 #include "nowplaying/NowPlayingLyricPane.h"
 #include "nowplaying/NowPlayingPageState.h"
 #include "nowplaying/ScreenWake.h"
+#include "nowplaying/SwitchLyricsDialog.h"
+#include "lyrics/LocalLibraryLyricStore.h"
+#include "lyrics/LyricToaster.h"
+#include "lyrics/SwitchLyricsState.h"
 #include "core/EventBus.h"
 #include "playback/PlayTracker.h"
 
@@ -28,6 +32,14 @@ std::pair<QString, QString> lyricPair(const QString &main, const QString &transl
 {
     return {main, translation};
 }
+
+struct QuietToaster : LyricToaster {
+    void showInfo(const QString &) override {}
+    void showSuccess(const QString &) override {}
+    void showError(const QString &) override {}
+    void showProgress(double, const QString &) override {}
+    void dismissProgress() override {}
+};
 
 } // namespace
 
@@ -272,6 +284,60 @@ private Q_SLOTS:
         queue->setCurrentItem(withCover);
         Q_EMIT r.host.themeChanged();
         QCOMPARE(page.lyricPane()->lyricView()->accentColour(), std::nullopt);
+    }
+
+    void switchDialogSearchPanelPlace_data()
+    {
+        QTest::addColumn<QSize>("first");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("tall");
+        QTest::addColumn<int>("panelWidth"); // -1: the full width
+        QTest::newRow("tall") << QSize(480, 900) << QSize(480, 900) << true << -1;
+        QTest::newRow("short") << QSize(1000, 560) << QSize(1000, 560) << false << 450;
+        QTest::newRow("just 600 high is short") << QSize(800, 600) << QSize(800, 600) << false << 360;
+        QTest::newRow("short, then wider") << QSize(1000, 560) << QSize(1200, 560) << false << 540;
+        QTest::newRow("tall, then short") << QSize(480, 900) << QSize(900, 500) << false << 405;
+        QTest::newRow("short, then tall") << QSize(1000, 560) << QSize(700, 900) << true << -1;
+    }
+
+    void switchDialogSearchPanelPlace()
+    {
+        QFETCH(QSize, first);
+        QFETCH(QSize, screen);
+        QFETCH(bool, tall);
+        QFETCH(int, panelWidth);
+        PlaybackWorld world;
+        LocalLibraryLyricStore store(*world.library);
+        QuietToaster toaster;
+        PlayableTrack track;
+        track.id = QStringLiteral("s1");
+        SwitchLyricsState state(
+            track, SwitchLyricsState::Dependencies{
+                       .store = store,
+                       .toaster = toaster,
+                       .fetch = [](Song, std::optional<QString>, std::optional<QString>, std::optional<ApiSource>,
+                                   int) -> QCoro::Task<LyricSearchAnswer> { co_return LyricSearchAnswer{}; },
+                       .save = [](PlayableTrack, std::optional<QString>, std::optional<QString>) -> QCoro::Task<> {
+                           co_return;
+                       },
+                       .customApi = [] { return CustomApiSettings(); },
+                       .currentTrackId = [] { return std::optional<QString>(); },
+                       .positionMs = [] { return qint64(0); },
+                       .ignoreEmptyLine = [] { return true; },
+                       .closeDialog = [] {},
+                   });
+        SwitchLyricsDialog dialog(state, initLyricViewStyle(16, std::nullopt, Qt::blue), first);
+        dialog.setScreenSize(screen);
+        dialog.resize(dialog.sizeHint());
+        dialog.show();
+        QCOMPARE(dialog.sizeHint(), QSize(screen.width(), int(screen.height() * 0.8)));
+        QCOMPARE(dialog.tallLayout(), tall);
+        if (panelWidth < 0) {
+            QCOMPARE(dialog.searchPanel()->maximumWidth(), QWIDGETSIZE_MAX);
+            QVERIFY(dialog.searchPanel()->y() < dialog.pager()->parentWidget()->y());
+        } else {
+            QCOMPARE(dialog.searchPanel()->width(), panelWidth);
+        }
     }
 
     void colourPicker()
