@@ -208,6 +208,7 @@ private Q_SLOTS:
                                              .lastFetchedTime = local(2023, 12, 31, 23, 59, 59),
                                              .favoriteSongListId = u"fav"_s});
         c.searchHistory = {u"周杰伦"_s, u"abc"_s};
+        c.loggedOut = true;
         Result<ServerConfig> back = ServerConfig::fromJson(parse(c.toJson(clock).toText()));
         QVERIFY(back.ok());
         QCOMPARE(back.value(), c);
@@ -228,6 +229,9 @@ private Q_SLOTS:
         QCOMPARE(back->scanning, false);
         QVERIFY(back->loginInfo.isEmpty());
         QVERIFY(back->searchHistory.isEmpty());
+        // Texts written before the logout mark existed read as not logged out.
+        QVERIFY(!json.contains("loggedOut"));
+        QVERIFY(!back->loggedOut);
         QCOMPARE(back->lastScanTime, clock.now());
         QCOMPARE(back->lastFetchedTime, clock.now());
     }

@@ -329,8 +329,12 @@ void TestSettingsPages::logoutStepsInOrder()
     QVERIFY(order[3].startsWith(QStringLiteral("/login?kind=1&address=http")));
     QVERIFY(!order[3].contains(QStringLiteral("s3cret"))); // never in a location
     QVERIFY(!rig.settings().lastPlaylist());
-    // The configuration is kept for the next login.
+    // The configuration is kept for the next login, marked as logged out
+    // in what the next start reads, so that login still clears the data.
     QCOMPARE(rig.settings().serverConfig().username, std::optional<QString>(QStringLiteral("ana")));
+    rig.store.restart();
+    QVERIFY(rig.settings().serverConfig().loggedOut);
+    QCOMPARE(rig.settings().serverConfig().mainHost, std::optional<QString>(QStringLiteral("http://music.local/")));
 }
 
 void TestSettingsPages::loginPrefill_data()

@@ -450,6 +450,176 @@ private Q_SLOTS:
         QCOMPARE(m_settings->settings().serverConfig().loginInfo, before.loginInfo);
     }
 
+    // Logging in to the stored account again (the keyring lost its password)
+    // keeps the library, the downloads, the cache and the settings; after a
+    // logout, or for another user, address or kind, the data goes as it does
+    // at any first login.
+    void reloginKeepsOnlyTheSameAccount_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("loggedOut");
+        QTest::addColumn<bool>("kept");
+        struct Login {
+            const char *name;
+            ServerKind kind;
+            const char *address;
+            const char *user;
+            bool sameAccount;
+        };
+        const Login logins[] = {
+            {"same account, address as typed", ServerKind::subsonic, " old.example ", "olduser", true},
+            {"same account, address as stored", ServerKind::subsonic, "http://old.example/", "olduser", true},
+            {"other user", ServerKind::subsonic, "http://old.example/", "bob", false},
+            {"user name in other case", ServerKind::subsonic, "http://old.example/", "OldUser", false},
+            {"other address", ServerKind::subsonic, "old.example:4040", "olduser", false},
+            {"other kind", ServerKind::navidrome, "http://old.example/", "olduser", false},
+        };
+        for (const Login &l : logins)
+            for (const bool loggedOut : {false, true})
+                QTest::newRow(qPrintable(QString::fromUtf8(l.name) + (loggedOut ? ", after a logout" : "")))
+                    << int(l.kind) << QString::fromUtf8(l.address) << QString::fromUtf8(l.user) << loggedOut
+                    << (l.sameAccount && !loggedOut);
+    }
+    void reloginKeepsOnlyTheSameAccount()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, address);
+        QFETCH(QString, user);
+        QFETCH(bool, loggedOut);
+        QFETCH(bool, kept);
+        oldLibrary();
+        QCoro::waitFor(m_connection->checkConnection(true));
+        QVERIFY(m_connection->lastCheck());
+        // A start without a keyring: the stored secrets are gone.
+        ServerConfig &stored = m_settings->settings().serverConfig();
+        stored.password.reset();
+        stored.loginInfo = {};
+        stored.loggedOut = loggedOut;
+        m_settings->settings().saveServerConfig();
+        const QString downloaded = QDir(m_dir->paths().musicFolder).filePath("s1.mp3");
+        QVERIFY(writeFile(downloaded));
+        LocalSongInfo info("s1");
+        info.cachedFilePath = "s1.mp3";
+        QVERIFY(m_library->saveLocalSongInfos({info}));
+        int cacheCleared = 0;
+        int tasksCleared = 0;
+        LoginFlow::Services s = *m_services;
+        s.clearCachedAudio = [&cacheCleared]() -> QCoro::Task<int> {
+            ++cacheCleared;
+            co_return 0;
+        };
+        s.clearDownloadTasks = [&tasksCleared]() -> QCoro::Task<int> {
+            ++tasksCleared;
+            co_return 1;
+        };
+        m_flow = std::make_unique<LoginFlow>(s);
+        m_subsonic->onLogin = [](QString) { return answer(LoginResult::success); };
+        m_subsonic->setFakeLoginInfo({{"u", user}, {"s", "salt02"}, {"t", "fresh"}});
+
+        const LoginOutcome outcome = submit({ServerKind(kind), address, user, "newpass"});
+        QCOMPARE(outcome.result, LoginResult::success);
+
+        QCOMPARE(QFile::exists(downloaded), kept);
+        const QList<LocalSongInfo> infos = m_library->loadLocalSongInfos({"s1"});
+        QCOMPARE(infos.size(), 1);
+        QCOMPARE(infos.first().cachedFilePath, kept ? std::optional<QString>("s1.mp3") : std::nullopt);
+        QCOMPARE(rows("song"), kept ? 1 : 0);
+        QCOMPARE(rows("album"), kept ? 2 : 0);
+        QCOMPARE(rows("song_list"), kept ? 1 : 0);
+        QCOMPARE(rows("song_list_relation"), kept ? 1 : 0);
+        QCOMPARE(rows("folder"), kept ? 1 : 0);
+        QCOMPARE(tasksCleared, kept ? 0 : 1);
+        QCOMPARE(cacheCleared, kept ? 0 : 1);
+        QCOMPARE(m_deletedCacheFolders.isEmpty(), kept);
+        QCOMPARE(m_settings->settings().dataFetchSettings().suggestionSize, kept ? 7 : 50);
+        QCOMPARE(m_settings->settings().dataFetchSettings().incrementalSync, !kept);
+        QCOMPARE(m_log->contains("登录成功，开始清理旧数据"), !kept);
+        // Either way the new login is what is stored, and the connection is
+        // checked afresh, which starts the sync.
+        QVERIFY(!m_connection->lastCheck());
+        m_settings->restart();
+        const ServerConfig &config = m_settings->settings().serverConfig();
+        QCOMPARE(config.apiType, ServerKind(kind));
+        QCOMPARE(config.username.value_or(QString()), user);
+        QCOMPARE(config.password.value_or(QString()), QStringLiteral("newpass"));
+        QCOMPARE(config.loginInfo.value("t").toString(), QStringLiteral("fresh"));
+        QCOMPARE(config.songCount, kept ? 1 : 0);
+        QVERIFY(!config.loggedOut);
+    }
+
+    // A re-login that does not succeed leaves everything as the start found
+    // it, the logout mark included.
+    void failedReloginChangesNothing_data()
+    {
+        QTest::addColumn<bool>("loggedOut");
+        QTest::newRow("no logout") << false;
+        QTest::newRow("after a logout") << true;
+    }
+    void failedReloginChangesNothing()
+    {
+        QFETCH(bool, loggedOut);
+        oldLibrary();
+        ServerConfig &stored = m_settings->settings().serverConfig();
+        stored.password.reset();
+        stored.loginInfo = {};
+        stored.loggedOut = loggedOut;
+        m_settings->settings().saveServerConfig();
+        const QString downloaded = QDir(m_dir->paths().musicFolder).filePath("s1.mp3");
+        QVERIFY(writeFile(downloaded));
+        LocalSongInfo info("s1");
+        info.cachedFilePath = "s1.mp3";
+        QVERIFY(m_library->saveLocalSongInfos({info}));
+        const ServerConfig before = m_settings->settings().serverConfig();
+        m_subsonic->onLogin = [](QString) { return answer(LoginResult::failed); };
+        const LoginOutcome outcome = submit({ServerKind::subsonic, "old.example", "olduser", "typo"});
+        QCOMPARE(outcome.cause, std::optional<LoginFailureCause>(LoginFailureCause::credentialsRefused));
+        QVERIFY(QFile::exists(downloaded));
+        QCOMPARE(rows("song"), 1);
+        QCOMPARE(rows("album"), 2);
+        QCOMPARE(m_settings->settings().dataFetchSettings().suggestionSize, 7);
+        QCOMPARE(m_settings->settings().serverConfig(), before);
+        m_settings->restart();
+        QVERIFY(!m_settings->settings().serverConfig().password);
+        QCOMPARE(m_settings->settings().serverConfig().loggedOut, loggedOut);
+    }
+
+    // The same AudioStation reached through its QuickConnect id is the same
+    // server, even when the relay now answers with another line; that line
+    // is the one kept.
+    void reloginByQuickConnectIdKeepsTheLibrary()
+    {
+        oldLibrary();
+        ServerConfig &stored = m_settings->settings().serverConfig();
+        stored.apiType = ServerKind::audioStation;
+        stored.synoConnectId = "mybox";
+        stored.mainHost = "http://10.0.0.5:5000/";
+        stored.username = "ann";
+        stored.password.reset();
+        stored.favoriteSongListId = "fav";
+        m_settings->settings().saveServerConfig();
+        m_settings->settings().transformSettings().allowMobileStream = true;
+        const QString lan = "http://192.168.1.20:5000/";
+        m_quickConnect = std::make_unique<QuickConnectResolver>(
+            [](QUrl, QJsonObject) -> QCoro::Task<Result<QByteArray>> {
+                co_return QByteArray(R"({"server":{"ds_state":"CONNECTED","interface":[{"ip":"192.168.1.20"}]},
+                                        "service":{"port":5000},"env":{}})");
+            },
+            [lan](QString address) -> QCoro::Task<bool> { co_return address == lan; });
+        m_flow = std::make_unique<LoginFlow>(*m_services);
+        m_station->onLogin = [](QString) { return answer(LoginResult::success); };
+        QCOMPARE(submit({ServerKind::audioStation, "mybox", "ann", "pw"}).result, LoginResult::success);
+        QCOMPARE(rows("song"), 1);
+        QCOMPARE(rows("album"), 2);
+        QVERIFY(m_settings->settings().transformSettings().allowMobileStream);
+        const ServerConfig &config = m_settings->settings().serverConfig();
+        QCOMPARE(config.mainHost.value_or(QString()), lan);
+        QCOMPARE(config.synoConnectId.value_or(QString()), QStringLiteral("mybox"));
+        QCOMPARE(config.favoriteSongListId.value_or(QString()), QStringLiteral("fav"));
+        QCOMPARE(config.password.value_or(QString()), QStringLiteral("pw"));
+    }
+
     // The outcome names why a login failed, as the failure panel shows it.
     void failureCauses_data()
     {

@@ -44,6 +44,7 @@ Result<ServerConfig> ServerConfig::fromJson(const QJsonObject &json)
     c.lastFetchedTime = tryParseDateTime(f.requiredText(u"lastFetchedTime"_s));
     c.searchHistory = f.texts(u"searchHistory"_s, {});
     c.favoriteSongListId = f.optionalText(u"favoriteSongListId"_s);
+    c.loggedOut = f.boolean(u"loggedOut"_s, false);
     if (!f.ok())
         return f.failure();
     return c;
@@ -52,7 +53,7 @@ Result<ServerConfig> ServerConfig::fromJson(const QJsonObject &json)
 OrderedJson ServerConfig::toJson(const Clock &clock) const
 {
     const QString now = formatDateTime(clock.now());
-    return OrderedJson()
+    OrderedJson json = OrderedJson()
         .add(u"apiType"_s, enumIndex(apiType))
         .add(u"serverType"_s, serverType)
         .add(u"serverVersion"_s, serverVersion)
@@ -66,6 +67,9 @@ OrderedJson ServerConfig::toJson(const Clock &clock) const
         .add(u"lastFetchedTime"_s, lastFetchedTime ? formatDateTime(*lastFetchedTime) : now)
         .add(u"searchHistory"_s, searchHistory)
         .add(u"favoriteSongListId"_s, favoriteSongListId);
+    if (loggedOut)
+        json.add(u"loggedOut"_s, true);
+    return json;
 }
 
 } // namespace lumora

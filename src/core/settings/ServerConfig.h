@@ -55,6 +55,10 @@ struct ServerConfig {
     std::optional<QDateTime> lastFetchedTime;
     QStringList searchHistory;
     std::optional<QString> favoriteSongListId;
+    // Set by logging out: the library kept on disk belongs to a session the
+    // user ended, so the next successful login clears it even for the same
+    // account. Stored only while set, so older texts read as not logged out.
+    bool loggedOut = false;
 
     using Init = ServerConfigInit;
     static ServerConfig init(Init values = {});

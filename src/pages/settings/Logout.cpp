@@ -76,6 +76,11 @@ QCoro::Task<> LogoutFlow::confirmLogout()
 {
     // Each step waits for the one before.
     co_await m_dialogs.closeDialog();
+    // Kept in the stored configuration, so that the next successful login
+    // clears the data as the dialog promised, even for the same account and
+    // after a restart.
+    m_settings.serverConfig().loggedOut = true;
+    m_settings.saveServerConfig();
     if (m_hooks.setLoginMode)
         m_hooks.setLoginMode(true);
     if (m_hooks.pauseLocalPlayer)

@@ -55,6 +55,20 @@ bool forgetPaths(Database &db, const QStringList &paths)
     return true;
 }
 
+// The stored account logged in to again, typically with a password the
+// keyring lost: same kind, same user, same server (its address, or for
+// AudioStation the same QuickConnect id). After a logout it never counts:
+// the user asked for that library to go.
+bool sameAccountAgain(const ServerConfig &stored, const LoginForm &form, const QString &address,
+                      const std::optional<QString> &connectId)
+{
+    if (stored.loggedOut || stored.apiType != form.kind || !stored.username || *stored.username != form.userName)
+        return false;
+    if (!isNullOrBlank(stored.mainHost) && *stored.mainHost == address)
+        return true;
+    return connectId && !isNullOrBlank(stored.synoConnectId) && *stored.synoConnectId == *connectId;
+}
+
 } // namespace
 
 LoginFlow::LoginFlow(Services services, QObject *parent) : QObject(parent), m_services(std::move(services)) {}
@@ -117,18 +131,23 @@ QCoro::Task<LoginOutcome> LoginFlow::submitLogin(LoginForm form, CodeAsker askCo
         co_return outcome;
     }
 
-    logDebug(QStringLiteral("登录成功，开始清理旧数据"));
-    const bool cleared = co_await clearOldLibrary();
-    if (!self || !api)
-        co_return LoginOutcome::failed(LoginFailureCause::other);
-    if (!cleared) {
-        logWarning(QStringLiteral("登录失败：旧数据未能清理，保留原来的音乐库"));
-        restore(previous, *api, form.kind);
-        co_return LoginOutcome::failed(LoginFailureCause::oldFilesKept);
+    if (sameAccountAgain(previous, form, address, connectId)) {
+        logInfo(QStringLiteral("登录成功：与当前的服务器和账号相同，保留本地音乐库和下载"));
+        keepLibrary(form, address, connectId, *api);
+    } else {
+        logDebug(QStringLiteral("登录成功，开始清理旧数据"));
+        const bool cleared = co_await clearOldLibrary();
+        if (!self || !api)
+            co_return LoginOutcome::failed(LoginFailureCause::other);
+        if (!cleared) {
+            logWarning(QStringLiteral("登录失败：旧数据未能清理，保留原来的音乐库"));
+            restore(previous, *api, form.kind);
+            co_return LoginOutcome::failed(LoginFailureCause::oldFilesKept);
+        }
+        co_await startNewLibrary(form, address, connectId, *api);
+        if (!self)
+            co_return LoginOutcome::failed(LoginFailureCause::other);
     }
-    co_await startNewLibrary(form, address, connectId, *api);
-    if (!self)
-        co_return LoginOutcome::failed(LoginFailureCause::other);
     // Whether the keyring kept the password shows only once it has answered
     // the writes (a locked keyring refuses them).
     co_await settings.credentials().waitForPendingWrites();
@@ -182,6 +201,23 @@ void LoginFlow::restore(const ServerConfig &previous, ServerApi &api, ServerKind
     SettingsStore &settings = m_services.settings;
     settings.serverConfig() = previous;
     settings.saveServerConfig();
+}
+
+void LoginFlow::keepLibrary(const LoginForm &form, const QString &address, const std::optional<QString> &connectId,
+                            ServerApi &api)
+{
+    // Library, downloads, cache and settings stay; only what this login
+    // brought is stored. A QuickConnect id may have led to another line of
+    // the same server, which is the one the backend now uses.
+    SettingsStore &settings = m_services.settings;
+    ServerConfig &config = settings.serverConfig();
+    config.password = form.password;
+    config.loginInfo = QJsonObject::fromVariantMap(api.loginInfo());
+    config.mainHost = address;
+    if (connectId)
+        config.synoConnectId = connectId;
+    settings.saveServerConfig();
+    m_services.connection.clearLastCheck();
 }
 
 QCoro::Task<bool> LoginFlow::clearOldLibrary()

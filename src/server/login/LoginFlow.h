@@ -26,7 +26,9 @@ enum class LoginProgressState { idle, loading, success, fail };
 
 // The login form's submit: logs in to the chosen server, asks for a one-time
 // code when the server wants one, and on success replaces the old library
-// and its settings so that the new server starts from an empty store.
+// and its settings so that the new server starts from an empty store. The
+// account already stored, logged in to again without a logout between
+// (a password the keyring lost), keeps its library.
 //
 // A login that does not succeed changes nothing: the current configuration,
 // its login information and stored password are put back as they were.
@@ -71,6 +73,10 @@ private:
     QCoro::Task<Result<LoginResult>> logIn(ServerApi &api, const QString &address, const LoginForm &form,
                                            CodeAsker askCode);
     void restore(const ServerConfig &previous, ServerApi &api, ServerKind triedKind);
+    // The same account again: stores the new password and login info and
+    // keeps everything else.
+    void keepLibrary(const LoginForm &form, const QString &address, const std::optional<QString> &connectId,
+                     ServerApi &api);
     // False when the old library had to stay (a file of it could not be
     // deleted, or the wipe failed); nothing is replaced then.
     QCoro::Task<bool> clearOldLibrary();
