@@ -119,6 +119,38 @@ class TestLogin : public QObject {
         m_settings->settings().dataFetchSettings().suggestionSize = 7;
     }
 
+    // The old library as a start without a keyring finds it: the stored
+    // secrets are gone, one song was downloaded. Returns the downloaded file.
+    QString startWithoutSecrets(bool loggedOut)
+    {
+        ServerConfig &stored = m_settings->settings().serverConfig();
+        stored.password.reset();
+        stored.loginInfo = {};
+        stored.loggedOut = loggedOut;
+        m_settings->settings().saveServerConfig();
+        const QString downloaded = QDir(m_dir->paths().musicFolder).filePath("s1.mp3");
+        LocalSongInfo info("s1");
+        info.cachedFilePath = "s1.mp3";
+        if (!writeFile(downloaded) || !m_library->saveLocalSongInfos({info}))
+            return {};
+        return downloaded;
+    }
+
+    // A QuickConnect relay that leads to the box at 192.168.1.20 on the LAN;
+    // returns that line's address.
+    QString relayLeadingToTheLan()
+    {
+        const QString lan = "http://192.168.1.20:5000/";
+        m_quickConnect = std::make_unique<QuickConnectResolver>(
+            [](QUrl, QJsonObject) -> QCoro::Task<Result<QByteArray>> {
+                co_return QByteArray(R"({"server":{"ds_state":"CONNECTED","interface":[{"ip":"192.168.1.20"}]},
+                                        "service":{"port":5000},"env":{}})");
+            },
+            [lan](QString address) -> QCoro::Task<bool> { co_return address == lan; });
+        m_flow = std::make_unique<LoginFlow>(*m_services);
+        return lan;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -492,17 +524,8 @@ private Q_SLOTS:
         oldLibrary();
         QCoro::waitFor(m_connection->checkConnection(true));
         QVERIFY(m_connection->lastCheck());
-        // A start without a keyring: the stored secrets are gone.
-        ServerConfig &stored = m_settings->settings().serverConfig();
-        stored.password.reset();
-        stored.loginInfo = {};
-        stored.loggedOut = loggedOut;
-        m_settings->settings().saveServerConfig();
-        const QString downloaded = QDir(m_dir->paths().musicFolder).filePath("s1.mp3");
-        QVERIFY(writeFile(downloaded));
-        LocalSongInfo info("s1");
-        info.cachedFilePath = "s1.mp3";
-        QVERIFY(m_library->saveLocalSongInfos({info}));
+        const QString downloaded = startWithoutSecrets(loggedOut);
+        QVERIFY(!downloaded.isEmpty());
         int cacheCleared = 0;
         int tasksCleared = 0;
         LoginFlow::Services s = *m_services;
@@ -561,16 +584,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, loggedOut);
         oldLibrary();
-        ServerConfig &stored = m_settings->settings().serverConfig();
-        stored.password.reset();
-        stored.loginInfo = {};
-        stored.loggedOut = loggedOut;
-        m_settings->settings().saveServerConfig();
-        const QString downloaded = QDir(m_dir->paths().musicFolder).filePath("s1.mp3");
-        QVERIFY(writeFile(downloaded));
-        LocalSongInfo info("s1");
-        info.cachedFilePath = "s1.mp3";
-        QVERIFY(m_library->saveLocalSongInfos({info}));
+        const QString downloaded = startWithoutSecrets(loggedOut);
+        QVERIFY(!downloaded.isEmpty());
         const ServerConfig before = m_settings->settings().serverConfig();
         m_subsonic->onLogin = [](QString) { return answer(LoginResult::failed); };
         const LoginOutcome outcome = submit({ServerKind::subsonic, "old.example", "olduser", "typo"});
@@ -600,14 +615,7 @@ private Q_SLOTS:
         stored.favoriteSongListId = "fav";
         m_settings->settings().saveServerConfig();
         m_settings->settings().transformSettings().allowMobileStream = true;
-        const QString lan = "http://192.168.1.20:5000/";
-        m_quickConnect = std::make_unique<QuickConnectResolver>(
-            [](QUrl, QJsonObject) -> QCoro::Task<Result<QByteArray>> {
-                co_return QByteArray(R"({"server":{"ds_state":"CONNECTED","interface":[{"ip":"192.168.1.20"}]},
-                                        "service":{"port":5000},"env":{}})");
-            },
-            [lan](QString address) -> QCoro::Task<bool> { co_return address == lan; });
-        m_flow = std::make_unique<LoginFlow>(*m_services);
+        const QString lan = relayLeadingToTheLan();
         m_station->onLogin = [](QString) { return answer(LoginResult::success); };
         QCOMPARE(submit({ServerKind::audioStation, "mybox", "ann", "pw"}).result, LoginResult::success);
         QCOMPARE(rows("song"), 1);
@@ -675,14 +683,7 @@ private Q_SLOTS:
 
     void quickConnectLogin()
     {
-        const QString lan = "http://192.168.1.20:5000/";
-        m_quickConnect = std::make_unique<QuickConnectResolver>(
-            [](QUrl, QJsonObject) -> QCoro::Task<Result<QByteArray>> {
-                co_return QByteArray(R"({"server":{"ds_state":"CONNECTED","interface":[{"ip":"192.168.1.20"}]},
-                                        "service":{"port":5000},"env":{}})");
-            },
-            [lan](QString address) -> QCoro::Task<bool> { co_return address == lan; });
-        m_flow = std::make_unique<LoginFlow>(*m_services);
+        const QString lan = relayLeadingToTheLan();
         m_station->onLogin = [](QString) { return answer(LoginResult::success); };
         QCOMPARE(submit({ServerKind::audioStation, "mybox", "ann", "pw"}).result,
                  LoginResult::success);
