@@ -8,6 +8,7 @@
 #include "app/MainShell.h"
 #include "app/NoticeOverlay.h"
 #include "app/NowPlayingPanel.h"
+#include "core/Log.h"
 #include "core/db/LocalLibraryQueries.h"
 #include "core/settings/SettingsStore.h"
 #include "nowplaying/NowPlayingActions.h"
@@ -21,6 +22,8 @@
 #include "playback/controls/SystemVolume.h"
 #include "server/ServerApi.h"
 
+
+#include <QImageReader>
 
 #include <algorithm>
 
@@ -45,6 +48,25 @@ QCoro::Task<QList<Song>> loadArtistSongs(ServerApi *api, LocalLibraryQueries &li
     co_return songs;
 }
 
+// A suggestion row's cover from the app's fetch, read at the row's size.
+SongCoverFetch songCoverFetch(std::function<QCoro::Task<CoverArtResult>(CoverArtRequest, bool)> fetch)
+{
+    if (!fetch)
+        return {};
+    return [fetch = std::move(fetch)](Song song) -> QCoro::Task<QImage> {
+        const CoverArtResult result = co_await fetch(CoverArtRequest::forSong(song), false);
+        if (!result.file)
+            co_return QImage();
+        QImageReader reader(*result.file);
+        const QSize size = reader.size();
+        if (size.isValid())
+            reader.setScaledSize(size.scaled(100, 100, Qt::KeepAspectRatioByExpanding));
+        QImage image = reader.read();
+        if (image.isNull())
+            logWarning(QStringLiteral("封面无法读取：%1").arg(reader.errorString()));
+        co_return image;
+    };
+}
 } // namespace
 
 std::unique_ptr<PlayerViews> setupPlayerViews(PlayerViews::Services services)
@@ -140,7 +162,7 @@ QWidget *PlayerViews::makePage(QWidget *parent)
     NowPlayingPage::Parts parts{m_services.player, m_services.lyrics, *m_host, m_services.settings,
                                 m_services.context.clock, *m_actions, *m_wake, std::move(sources),
                                 config.apiType != ServerKind::audioStation, m_services.lyricStore,
-                                &m_services.context.bus};
+                                &m_services.context.bus, songCoverFetch(m_services.fetchCover)};
     m_page = new NowPlayingPage(std::move(parts), parent);
     connect(m_page, &NowPlayingPage::queuePanelRequested, this, &PlayerViews::showQueuePanel);
     return m_page;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/library/CoverArtRequest.h"
 #include "core/library/Song.h"
+#include "server/customapi/CoverArtClient.h"
+
+#include <QCoroTask>
 
 #include <QObject>
 #include <QPointer>
@@ -55,6 +59,8 @@ public:
         std::function<void(const Song &)> showDownloadDialog;
         std::function<void(const Song &)> showLocalFileDeleteDialog;
         std::function<void(const QString &songId)> showAddToPlaylistDialog;
+        // The app's cover fetch; unset, the suggestion rows keep their placeholder.
+        std::function<QCoro::Task<CoverArtResult>(CoverArtRequest, bool refresh)> fetchCover = {};
     };
 
     explicit PlayerViews(Services services, QObject *parent = nullptr);

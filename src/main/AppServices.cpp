@@ -623,7 +623,8 @@ void AppServices::setupPlayerViews()
         [this] { return m_homeData ? m_homeData->suggestionListId : std::nullopt; },
         [dialogs](const Song &song) { dialogs->showDownloadDialog(song); },
         [dialogs](const Song &song) { dialogs->showDeleteDialog(song); },
-        [dialogs](const QString &id) { dialogs->showAddToPlaylist(id); }});
+        [dialogs](const QString &id) { dialogs->showAddToPlaylist(id); },
+        [this](CoverArtRequest request, bool refresh) { return m_covers->fetchCoverArt(std::move(request), refresh); }});
     m_playerViews->host().setArtistPageOpener([this] { openCurrentSongArtistPage(artistNavigation()); });
     m_lyricViews->attachPlayerViews(m_playerViews->host(), m_root->context());
 }

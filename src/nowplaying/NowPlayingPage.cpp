@@ -30,7 +30,8 @@ NowPlayingPage::NowPlayingPage(Parts parts, QWidget *parent) : QWidget(parent), 
     m_suggestions = new SuggestionTabData(player, m_parts.suggestions, this);
     m_tabBar = new NowPlayingTabBar(m_state->tabs(), player, m_parts.host, this);
     m_pager = new TabPager(this);
-    m_suggestionView = new SimilarSongsPanel(*m_suggestions, player, m_parts.showSimilar, m_parts.host.iconFont(22));
+    m_suggestionView = new SimilarSongsPanel(*m_suggestions, player, m_parts.showSimilar, m_parts.host.iconFont(22),
+                                             m_parts.songCover);
     m_songsPage = new QWidget;
     auto *songs = new QVBoxLayout(m_songsPage);
     songs->setContentsMargins(0, 0, 0, 0);

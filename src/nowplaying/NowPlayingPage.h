@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nowplaying/SimilarSongsPanel.h"
 #include "nowplaying/SuggestionTabData.h"
 
 #include <QImage>
@@ -44,6 +45,7 @@ public:
         bool showSimilar = true; // off on AudioStation
         LyricSongStore *lyricStore = nullptr; // the lyric offset strip's save and copy
         EventBus *bus = nullptr; // the lyric panel's volume announcements
+        SongCoverFetch songCover = {};        // the suggestion rows' covers
     };
 
     explicit NowPlayingPage(Parts parts, QWidget *parent = nullptr);

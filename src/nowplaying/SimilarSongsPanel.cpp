@@ -9,6 +9,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -54,8 +56,9 @@ QFont pixelFont(const QFont &base, int px, bool bold = false)
 } // namespace
 
 SimilarSongsPanel::SimilarSongsPanel(SuggestionTabData &data, PlayerController &player, bool showSimilar,
-                                     QFont icons, QWidget *parent)
-    : QWidget(parent), m_data(data), m_player(player), m_showSimilar(showSimilar), m_icons(std::move(icons))
+                                     QFont icons, SongCoverFetch covers, QWidget *parent)
+    : QWidget(parent), m_data(data), m_player(player), m_showSimilar(showSimilar), m_icons(std::move(icons)),
+      m_coverFetch(std::move(covers))
 {
     setObjectName(QStringLiteral("suggestionTab"));
     auto *outer = new QVBoxLayout(this);
@@ -111,12 +114,15 @@ void SimilarSongsPanel::addSection(const QString &title, const QList<Song> &song
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(8, 6, 8, 6);
         line->setSpacing(10);
-        auto *cover = new QLabel(QString(QChar(glyph::graphicEq)), row);
+        auto *cover = new QLabel(row);
+        cover->setObjectName(QStringLiteral("suggestionCover"));
+        cover->setProperty("songId", song.id);
         cover->setFixedSize(50, 50);
         cover->setAlignment(Qt::AlignCenter);
         cover->setFont(m_icons);
         cover->setStyleSheet(QStringLiteral("background: #1fffffff; border-radius: 5px; color: #99ffffff;"));
         cover->setAttribute(Qt::WA_TransparentForMouseEvents);
+        showCover(cover, song);
         line->addWidget(cover);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
@@ -150,6 +156,57 @@ void SimilarSongsPanel::addSection(const QString &title, const QList<Song> &song
         }
         connect(row, &QPushButton::clicked, this, [this, song] { playSuggestedSong(m_player, song); });
         m_column->addWidget(row);
+    }
+}
+
+namespace {
+QPixmap roundedCover(const QImage &image, int side, qreal dpr)
+{
+    const int px = qRound(side * dpr);
+    QPixmap out(px, px);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(0, 0, px, px), 5 * dpr, 5 * dpr);
+    painter.setClipPath(clip);
+    const QImage scaled = image.scaled(px, px, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    painter.drawImage(QPoint((px - scaled.width()) / 2, (px - scaled.height()) / 2), scaled);
+    painter.end();
+    out.setDevicePixelRatio(dpr);
+    return out;
+}
+} // namespace
+
+void SimilarSongsPanel::showCover(QLabel *label, const Song &song)
+{
+    const QImage image = m_coverImages.value(song.id);
+    if (image.isNull()) {
+        label->setPixmap({});
+        label->setText(QString(QChar(glyph::graphicEq)));
+    } else {
+        label->setText({});
+        label->setPixmap(roundedCover(image, label->width(), devicePixelRatioF()));
+    }
+    if (m_coverFetch && !m_coverAsked.contains(song.id)) {
+        m_coverAsked.insert(song.id);
+        fetchCover(song);
+    }
+}
+
+QCoro::Task<> SimilarSongsPanel::fetchCover(Song song)
+{
+    QPointer<SimilarSongsPanel> self(this);
+    QImage image = co_await m_coverFetch(song);
+    if (!self || image.isNull())
+        co_return; // the placeholder stays
+    self->m_coverImages.insert(song.id, std::move(image));
+    // The same song may sit in both sections.
+    const auto labels = self->m_body->findChildren<QLabel *>(QStringLiteral("suggestionCover"));
+    for (QLabel *label : labels) {
+        if (label->property("songId").toString() == song.id)
+            self->showCover(label, song);
     }
 }
 

@@ -4,8 +4,14 @@
 
 #include <QCoroTask>
 #include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QSet>
 #include <QWidget>
 
+#include <functional>
+
+class QLabel;
 class QVBoxLayout;
 
 namespace lumora {
@@ -22,19 +28,27 @@ bool songInQueue(const PlayerController &player, const QString &songId);
 // the queue already, then played.
 QCoro::Task<> playSuggestedSong(PlayerController &player, Song song);
 
+// A song's cover, small; a null image when it has none or it failed.
+using SongCoverFetch = std::function<QCoro::Task<QImage>(Song)>;
+
 // The now-playing page's suggestions: "Similar Songs" (not on AudioStation)
 // and the first ten "Hot Songs" of the artist; a song not in the queue offers
 // to play it next.
 class SimilarSongsPanel : public QWidget {
     Q_OBJECT
 public:
-    // `icons` is the icon font the glyphs are drawn in.
+    // `icons` is the icon font the glyphs are drawn in; without `covers`
+    // every row keeps the placeholder.
     SimilarSongsPanel(SuggestionTabData &data, PlayerController &player, bool showSimilar, QFont icons,
-                      QWidget *parent = nullptr);
+                      SongCoverFetch covers = {}, QWidget *parent = nullptr);
     void rebuild();
+    // The cover a row shows; null while it loads or when there is none.
+    QImage coverOf(const QString &songId) const { return m_coverImages.value(songId); }
 
 private:
     void addSection(const QString &title, const QList<Song> &songs, bool loading);
+    void showCover(QLabel *label, const Song &song);
+    QCoro::Task<> fetchCover(Song song);
 
     SuggestionTabData &m_data;
     PlayerController &m_player;
@@ -42,6 +56,10 @@ private:
     QFont m_icons;
     QVBoxLayout *m_column;
     QWidget *m_body;
+    SongCoverFetch m_coverFetch;
+    QHash<QString, QImage> m_coverImages;
+    // Asked once per song, whatever its answer, so rebuilds send nothing new.
+    QSet<QString> m_coverAsked;
 };
 
 } // namespace lumora

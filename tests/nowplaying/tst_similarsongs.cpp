@@ -209,6 +209,68 @@ private Q_SLOTS:
         QTRY_COMPARE(panel.findChildren<QPushButton *>(QStringLiteral("suggestionAdd")).size(), 0);
     }
 
+    // Each song's cover is asked for once, whatever rebuilds follow; a cover
+    // that arrives replaces the glyph, a failed one leaves the placeholder.
+    void theCovers()
+    {
+        HomeRig rig;
+        const QList<Song> songs = rig.addLibrary(2);
+        rig.startPlayer();
+        startQueue(rig, songs, 0, PlayMode::all);
+        SuggestionTabData::Sources sources;
+        sources.isOnline = [] { return false; };
+        const QList<Song> hot{outsider(QStringLiteral("withCover")), outsider(QStringLiteral("noCover"))};
+        sources.artistSongs = [hot](PlayableTrack) -> QCoro::Task<QList<Song>> { co_return hot; };
+        SuggestionTabData data(*rig.player, sources);
+        QStringList asked;
+        SongCoverFetch fetch = [&](Song song) -> QCoro::Task<QImage> {
+            asked << song.id;
+            co_await rig.clock.sleep(std::chrono::milliseconds(10));
+            if (song.id != QStringLiteral("withCover"))
+                co_return QImage(); // the fetch failed
+            QImage red(40, 40, QImage::Format_RGB32);
+            red.fill(Qt::red);
+            co_return red;
+        };
+        SimilarSongsPanel panel(data, *rig.player, false, QFont(), fetch);
+        QCoreApplication::processEvents();
+        // The newest row of the song: a rebuild's old rows linger until deleted.
+        const auto coverLabel = [&panel](const QString &id) -> QLabel * {
+            QLabel *found = nullptr;
+            for (QLabel *l : panel.findChildren<QLabel *>(QStringLiteral("suggestionCover")))
+                if (l->property("songId").toString() == id)
+                    found = l;
+            return found;
+        };
+        QTRY_VERIFY(coverLabel(QStringLiteral("noCover")));
+        // While loading, both rows show the glyph.
+        for (const QString &id : {QStringLiteral("withCover"), QStringLiteral("noCover")}) {
+            QLabel *label = coverLabel(id);
+            QVERIFY(label);
+            QCOMPARE(label->text(), QString(QChar(glyph::graphicEq)));
+        }
+        panel.rebuild(); // a rebuild while the answers are out asks nothing again
+        QCoreApplication::processEvents();
+        rig.clock.advance(std::chrono::milliseconds(20));
+        QCoreApplication::processEvents();
+        QVERIFY(panel.coverOf(QStringLiteral("noCover")).isNull());
+        QVERIFY(!panel.coverOf(QStringLiteral("withCover")).isNull());
+        QLabel *withCover = coverLabel(QStringLiteral("withCover"));
+        QVERIFY(withCover);
+        QVERIFY(!withCover->pixmap().isNull());
+        QVERIFY(withCover->text().isEmpty());
+        QLabel *noCover = coverLabel(QStringLiteral("noCover"));
+        QVERIFY(noCover);
+        QVERIFY(noCover->pixmap().isNull());
+        QCOMPARE(noCover->text(), QString(QChar(glyph::graphicEq)));
+        panel.rebuild(); // a rebuild after keeps the cover and still asks nothing
+        QCoreApplication::processEvents();
+        withCover = coverLabel(QStringLiteral("withCover"));
+        QVERIFY(withCover && !withCover->pixmap().isNull());
+        asked.sort();
+        QCOMPARE(asked, (QStringList{QStringLiteral("noCover"), QStringLiteral("withCover")}));
+    }
+
     void theControlRow_data()
     {
         QTest::addColumn<int>("width");
