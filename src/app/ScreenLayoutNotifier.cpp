@@ -1,5 +1,7 @@
 #include "app/ScreenLayoutNotifier.h"
 
+#include <algorithm>
+
 namespace lumora {
 
 bool ScreenLayoutNotifier::wideFor(double width, double height)
@@ -15,6 +17,17 @@ void ScreenLayoutNotifier::updateScreenLayout(double width, double height)
         return;
     m_orientation = o;
     m_isWide = wide;
+    Q_EMIT changed();
+}
+
+void ScreenLayoutNotifier::setSideInsets(int left, int right)
+{
+    left = std::max(0, left);
+    right = std::max(0, right);
+    if (left == m_leftInset && right == m_rightInset)
+        return;
+    m_leftInset = left;
+    m_rightInset = right;
     Q_EMIT changed();
 }
 

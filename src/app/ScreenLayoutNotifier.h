@@ -19,6 +19,11 @@ public:
     bool isLandscape() const { return m_orientation == Orientation::landscape; }
 
     void updateScreenLayout(double width, double height);
+    // The window's left and right safe-area insets; a desktop window reports
+    // none, so both stay 0 unless a platform sets them.
+    int leftInset() const { return m_leftInset; }
+    int rightInset() const { return m_rightInset; }
+    void setSideInsets(int left, int right);
     static bool wideFor(double width, double height);
 
 Q_SIGNALS:
@@ -27,6 +32,8 @@ Q_SIGNALS:
 private:
     Orientation m_orientation = Orientation::portrait;
     bool m_isWide = false;
+    int m_leftInset = 0;
+    int m_rightInset = 0;
 };
 
 } // namespace lumora

@@ -4,6 +4,7 @@
 #include "app/DialogHost.h"
 #include "app/NoticeState.h"
 #include "app/RouteQuery.h"
+#include "app/ScreenLayoutNotifier.h"
 #include "core/settings/SettingsStore.h"
 #include "lyrics/DescriptionTranslation.h"
 #include "lyrics/LyricTranslator.h"
@@ -20,6 +21,7 @@
 #include "ArtistPagesFixture.h"
 #include "support/LogCapture.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -342,6 +344,38 @@ private slots:
         QCOMPARE(page->list().indexAt(QPoint(10, 2)), top);
     }
 
+    // The list and its index bar keep clear of the side insets in landscape;
+    // in portrait the insets do not move them.
+    void listKeepsClearOfSideInsets_data()
+    {
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("right");
+        QTest::newRow("landscape") << true << 30 << 40;
+        QTest::newRow("portrait") << false << 0 << 0;
+    }
+    void listKeepsClearOfSideInsets()
+    {
+        QFETCH(bool, landscape);
+        QFETCH(int, left);
+        QFETCH(int, right);
+        QVERIFY(f->library().saveArtists({artist("Inset", "I")}));
+        f->make();
+        auto *page = f->open<ArtistsListPage>(Location::parse("/artists"));
+        ScreenLayoutNotifier &layout = f->context().layout;
+        if (landscape)
+            layout.updateScreenLayout(1280, 800);
+        else
+            layout.updateScreenLayout(400, 800);
+        layout.setSideInsets(30, 40);
+        QWidget *area = page->list().parentWidget();
+        QCOMPARE(page->list().geometry().left(), left);
+        QCOMPARE(area->width() - page->list().geometry().right() - 1, right);
+        QCOMPARE(area->width() - page->indexBar().geometry().right() - 1, right + 4);
+        layout.setSideInsets(0, 0);
+        QCOMPARE(page->list().geometry(), area->rect());
+    }
+
     void copyByRightClick()
     {
         QVERIFY(f->library().saveArtists({artist("Copy Me", "C")}));
@@ -431,6 +465,43 @@ private slots:
         QCOMPARE(second->colours().backgroundColor, std::optional<quint32>(QColor(1, 2, 3).rgba()));
         QVERIFY(!second->colours().titleColor);
         QVERIFY(fetches >= 2);
+    }
+
+    // An artist without a cover gets the placeholder picture; one whose cover
+    // arrives does not.
+    void coverPlaceholder_data()
+    {
+        QTest::addColumn<QString>("answer"); // "cover", "none", "unreadable" or "no fetch"
+        QTest::addColumn<bool>("placeholder");
+        QTest::newRow("cover arrives") << QStringLiteral("cover") << false;
+        QTest::newRow("server has none") << QStringLiteral("none") << true;
+        QTest::newRow("file unreadable") << QStringLiteral("unreadable") << true;
+        QTest::newRow("no fetch at all") << QStringLiteral("no fetch") << true;
+    }
+    void coverPlaceholder()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, placeholder);
+        QTemporaryDir dir;
+        QString file = writeCover(dir.path(), QColor(200, 40, 40), QColor(120, 130, 150));
+        if (answer == QStringLiteral("unreadable")) {
+            file = dir.filePath(QStringLiteral("broken.jpg"));
+            QFile broken(file);
+            QVERIFY(broken.open(QIODevice::WriteOnly));
+            broken.write("not an image");
+        }
+        if (answer != QStringLiteral("no fetch")) {
+            f->fetchCoverArt = [file, answer](CoverArtRequest, bool) -> QCoro::Task<CoverArtResult> {
+                if (answer == QStringLiteral("none"))
+                    co_return CoverArtResult{};
+                co_return CoverArtResult{QStringLiteral("u"), file};
+            };
+        }
+        f->make();
+        auto *page = f->open<ArtistInfoPage>(artistInfoLocation(artist("Band", "B"), std::nullopt));
+        QCoreApplication::processEvents();
+        QCOMPARE(page->header().hasCover(), !placeholder);
+        QCOMPARE(page->header().showsPlaceholder(), placeholder);
     }
 
     // The translate button: a failure ends "Translating...", shows one error

@@ -47,6 +47,31 @@ void ArtistHeader::setCover(const QImage &cover)
     update();
 }
 
+void ArtistHeader::setCoverMissing()
+{
+    m_coverMissing = true;
+    update();
+}
+
+namespace {
+// The picture of an artist without a cover: the album glyph on grey, drawn
+// once and kept.
+const QImage &placeholderPicture()
+{
+    static const QImage picture = [] {
+        QImage image(600, 600, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(0x75, 0x75, 0x75));
+        QPainter p(&image);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(iconFont(300));
+        p.setPen(QColor(255, 255, 255, 166));
+        p.drawText(image.rect(), Qt::AlignCenter, iconText(icon::album));
+        return image;
+    }();
+    return picture;
+}
+} // namespace
+
 void ArtistHeader::setTitle(const QString &title)
 {
     m_title = title;
@@ -77,15 +102,16 @@ void ArtistHeader::paintEvent(QPaintEvent *)
     const int full = ArtistInfoState::kHeaderHeight;
     // The cover fills the width, aligned to the top, and moves up at half
     // the speed of the collapse (parallax).
-    if (!m_cover.isNull() && height() > kToolbarHeight) {
+    const QImage &shown = m_cover.isNull() && m_coverMissing ? placeholderPicture() : m_cover;
+    if (!shown.isNull() && height() > kToolbarHeight) {
         const int shift = (full - height()) / 2;
-        const QSize scaled = m_cover.size().scaled(width(), full, Qt::KeepAspectRatioByExpanding);
+        const QSize scaled = shown.size().scaled(width(), full, Qt::KeepAspectRatioByExpanding);
         QImage layer(size(), QImage::Format_ARGB32_Premultiplied);
         layer.fill(Qt::transparent);
         {
             QPainter lp(&layer);
             lp.setRenderHint(QPainter::SmoothPixmapTransform);
-            lp.drawImage(QRect((width() - scaled.width()) / 2, -shift, scaled.width(), scaled.height()), m_cover);
+            lp.drawImage(QRect((width() - scaled.width()) / 2, -shift, scaled.width(), scaled.height()), shown);
             // The mask: whole down to 60 % of the height, then fading out.
             lp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
             QLinearGradient mask(0, 0, 0, height());
@@ -256,16 +282,24 @@ void ArtistInfoPage::applyLook()
 
 QCoro::Task<> ArtistInfoPage::loadCover()
 {
-    if (!m_services.songs.fetchCoverArt || m_state->artist().id.isEmpty())
+    if (!m_services.songs.fetchCoverArt || m_state->artist().id.isEmpty()) {
+        m_header->setCoverMissing();
         co_return;
+    }
     QPointer<ArtistInfoPage> self(this);
     const CoverArtRequest request = CoverArtRequest::forArtist(m_state->artist());
     const CoverArtResult result = co_await m_services.songs.fetchCoverArt(request, false);
-    if (!self || !result.file)
+    if (!self)
         co_return;
+    if (!result.file) {
+        m_header->setCoverMissing();
+        co_return;
+    }
     const QImage cover = readCoverThumbnail(*result.file, 1000);
-    if (cover.isNull())
+    if (cover.isNull()) {
+        m_header->setCoverMissing();
         co_return;
+    }
     m_header->setCover(cover);
     // Colours from the cover once, when the opener brought none.
     if (!m_coloursComputed) {

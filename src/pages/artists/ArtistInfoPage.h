@@ -28,6 +28,9 @@ class ArtistHeader : public QWidget {
 public:
     explicit ArtistHeader(QWidget *parent = nullptr);
     void setCover(const QImage &cover);
+    // The artist has no cover (none found, or it could not be read): the
+    // placeholder picture takes its place.
+    void setCoverMissing();
     void setTitle(const QString &title);
     // Expanded: the scheme's title colour (white when absent) with a faint
     // shadow in its primary colour; collapsed: the theme's text colour.
@@ -36,12 +39,14 @@ public:
     // The header's icons sit over the cover's top: the scheme's title colour.
     QColor iconColour() const { return m_iconColour; }
     bool hasCover() const { return !m_cover.isNull(); }
+    bool showsPlaceholder() const { return m_cover.isNull() && m_coverMissing; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
     QImage m_cover;
+    bool m_coverMissing = false;
     QString m_title;
     bool m_collapsed = false;
     QColor m_titleColour = Qt::white;

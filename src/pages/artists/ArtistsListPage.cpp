@@ -5,6 +5,7 @@
 #include "app/Icons.h"
 #include "app/NoticeState.h"
 #include "app/PageHeader.h"
+#include "app/ScreenLayoutNotifier.h"
 #include "app/UiHelpers.h"
 #include "core/Texts.h"
 #include "core/settings/SettingsStore.h"
@@ -216,6 +217,7 @@ ArtistsListPage::ArtistsListPage(AppContext &context, ArtistPagesServices servic
         m_state->setCover(id, file);
         m_list->viewport()->update();
     });
+    connect(&context.layout, &ScreenLayoutNotifier::changed, this, &ArtistsListPage::placeBar);
     m_state->load();
 }
 
@@ -223,9 +225,13 @@ ArtistsListPage::~ArtistsListPage() = default;
 
 void ArtistsListPage::placeBar()
 {
-    m_list->setGeometry(m_listArea->rect());
-    m_bar->setGeometry(m_listArea->width() - ArtistIndexBar::kWidth - 4, 0, ArtistIndexBar::kWidth,
-                       m_listArea->height());
+    // In landscape the list and its index bar keep clear of the side insets.
+    const ScreenLayoutNotifier &layout = m_context.layout;
+    const int left = layout.isLandscape() ? layout.leftInset() : 0;
+    const int right = layout.isLandscape() ? layout.rightInset() : 0;
+    const QRect area = m_listArea->rect().adjusted(left, 0, -right, 0);
+    m_list->setGeometry(area);
+    m_bar->setGeometry(area.right() + 1 - ArtistIndexBar::kWidth - 4, 0, ArtistIndexBar::kWidth, area.height());
     m_bar->raise();
 }
 
