@@ -78,15 +78,7 @@ AppPlayerViewsHost::AppPlayerViewsHost(Services services, QObject *parent)
         m_timerView = std::make_unique<TimerView>(*m_services.sleepTimer);
         connect(m_services.sleepTimer, &SleepTimer::changed, this, &PlayerViewsHost::sleepTimerChanged);
     }
-    // The blue wash the page shows while no cover is known.
-    QImage wash(100, 160, QImage::Format_RGB32);
-    QPainter p(&wash);
-    QLinearGradient g(0, 0, 100, 160);
-    g.setColorAt(0, QColor::fromRgba(0xFF0B2B4A));
-    g.setColorAt(1, QColor::fromRgba(0xFF1A1030));
-    p.fillRect(wash.rect(), g);
-    p.end();
-    m_defaultBackground = wash;
+    m_defaultBackground = defaultBackdrop();
 }
 
 PlayerViewStyle AppPlayerViewsHost::style() const

@@ -33,12 +33,22 @@ OptionListDialog::OptionListDialog(QString title, QList<OptionItem> items, std::
         auto *h = new QHBoxLayout(row);
         h->setContentsMargins(16, 0, 16, 0);
         h->setSpacing(8);
-        auto *lead = new QLabel(item.leading ? iconText(item.leading) : QString(), row);
-        lead->setProperty("role", QStringLiteral("icon"));
-        lead->setFont(iconFont(22));
-        lead->setFixedWidth(24);
-        lead->setAttribute(Qt::WA_TransparentForMouseEvents);
-        h->addWidget(lead);
+        if (item.colour) {
+            auto *square = new QLabel(row);
+            square->setObjectName(QStringLiteral("optionColour"));
+            square->setFixedSize(kColourSquare, kColourSquare);
+            square->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;")
+                                      .arg(item.colour->name(QColor::HexArgb)));
+            square->setAttribute(Qt::WA_TransparentForMouseEvents);
+            h->addWidget(square);
+        } else {
+            auto *lead = new QLabel(item.leading ? iconText(item.leading) : QString(), row);
+            lead->setProperty("role", QStringLiteral("icon"));
+            lead->setFont(iconFont(22));
+            lead->setFixedWidth(24);
+            lead->setAttribute(Qt::WA_TransparentForMouseEvents);
+            h->addWidget(lead);
+        }
         auto *label = new QLabel(item.label, row);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         h->addWidget(label, 1);

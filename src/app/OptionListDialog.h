@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QColor>
 #include <QVariant>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace lumora {
 
@@ -12,6 +14,9 @@ struct OptionItem {
     char16_t leading = 0; // an icon glyph; an empty 24 px box when 0
     char16_t icon = 0;    // optional glyph at the row's end
     QVariant value;
+    // A colour choice: a rounded square in this colour as the leading mark
+    // (in place of the glyph).
+    std::optional<QColor> colour;
 };
 
 // A titled list of rows, 48 high each. A tap calls `onSelected` with the row's
@@ -23,6 +28,7 @@ public:
                      QWidget *parent = nullptr);
 
     static constexpr int kRowHeight = 48;
+    static constexpr int kColourSquare = 24;
     // 48 per item + 70 + the bottom inset.
     static int estimatedHeight(int itemCount, int bottomInset = 0) { return kRowHeight * itemCount + 70 + bottomInset; }
     // Portrait below half the screen: exactly the estimate and no scrolling.

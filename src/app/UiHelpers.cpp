@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 
@@ -85,6 +87,17 @@ QImage gaussianBlur(const QImage &source, int radius)
     pass(src, tmp, true);
     pass(tmp, out, false);
     return out;
+}
+
+QImage defaultBackdrop()
+{
+    QImage wash(100, 160, QImage::Format_RGB32);
+    QPainter p(&wash);
+    QLinearGradient g(0, 0, 100, 160);
+    g.setColorAt(0, QColor::fromRgba(0xFF0B2B4A));
+    g.setColorAt(1, QColor::fromRgba(0xFF1A1030));
+    p.fillRect(wash.rect(), g);
+    return wash;
 }
 
 QImage blurredThumbnail(const QImage &source, int radius)

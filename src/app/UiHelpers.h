@@ -31,6 +31,10 @@ void copyTextWithToast(const QString &text, NoticeState &notices);
 QImage blurredThumbnail(const QImage &source, int radius);
 QImage gaussianBlur(const QImage &source, int radius);
 
+// The background shown while no cover is known (now playing, the lyric-style
+// preview): a dark blue wash, 100 x 160, to be scaled.
+QImage defaultBackdrop();
+
 // The blurred background behind now-playing and other pages: two slots that
 // cross-fade, a pending image switched in after 2 quiet seconds, and the
 // blurred default picture while no cover is known.

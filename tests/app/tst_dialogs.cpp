@@ -224,6 +224,29 @@ private Q_SLOTS:
         QCOMPARE(chosen, 1);
     }
 
+    // A colour entry is drawn as a square of its colour where the glyph sits;
+    // other entries keep the glyph box.
+    void optionListColourSquares()
+    {
+        QWidget area;
+        area.resize(400, 900);
+        OptionItem red = opt("red");
+        red.colour = QColor(0xE0, 0x20, 0x30);
+        auto *d = new OptionListDialog(QStringLiteral("t"), {red, opt("plain")}, {}, &area);
+        d->resize(400, 300);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        auto *row0 = d->findChild<QPushButton *>(QStringLiteral("optionRow0"));
+        auto *row1 = d->findChild<QPushButton *>(QStringLiteral("optionRow1"));
+        auto *square = row0->findChild<QLabel *>(QStringLiteral("optionColour"));
+        QVERIFY(square);
+        QCOMPARE(square->size(), QSize(OptionListDialog::kColourSquare, OptionListDialog::kColourSquare));
+        QVERIFY(!row1->findChild<QLabel *>(QStringLiteral("optionColour")));
+        const QImage shot = row0->grab().toImage();
+        const QPoint centre = square->geometry().center();
+        QCOMPARE(QColor(shot.pixel(centre)).name(), red.colour->name());
+    }
+
     void confirmButtons()
     {
         ConfirmDialogContent one;

@@ -109,6 +109,8 @@ private slots:
 
     void themeChoicesLogAndEvents();
     void themeOffsetStepper();
+    void colourListsShowTheirColours_data();
+    void colourListsShowTheirColours();
     void lyricStyleSizeLabel_data();
     void lyricStyleSizeLabel();
     void lyricsDragSendsEveryStepSavesOnce();
@@ -647,6 +649,48 @@ void TestSettingsPages::themeChoicesLogAndEvents()
     QCOMPARE(t.homeSuggestionType, HomeSuggestionType::album);
     QCOMPARE(t.showHomeSuggestion, true);
     QCOMPARE(t.powerSaveMode, false);
+}
+
+void TestSettingsPages::colourListsShowTheirColours_data()
+{
+    QTest::addColumn<bool>("lyric");
+    QTest::addColumn<int>("storedIndex"); // -1: none (the theme's colour)
+    QTest::newRow("theme, default") << false << -1;
+    QTest::newRow("theme, stored") << false << 3;
+    QTest::newRow("lyric, primary") << true << -1;
+    QTest::newRow("lyric, stored") << true << 5;
+}
+
+// Every colour entry carries its colour; the entry without one shows the
+// theme's colour of the moment, and the check sits on the stored one.
+void TestSettingsPages::colourListsShowTheirColours()
+{
+    QFETCH(bool, lyric);
+    QFETCH(int, storedIndex);
+    constexpr quint32 primary = 0xFF112233u;
+    SettingsRig rig;
+    const QList<ColourChoice> choices = lyric ? lyricColourChoices() : primaryColourChoices();
+    auto &stored = lyric ? rig.settings().themeSettings().playingLyricColor : rig.settings().themeSettings().primaryColor;
+    stored = std::nullopt;
+    if (storedIndex >= 0) {
+        QVERIFY(choices[storedIndex].argb);
+        stored = qint64(*choices[storedIndex].argb);
+    }
+    ThemeSettingsPage theme(rig.deps(), {{}, [] { return primary; }});
+    LyricStyleSettingsPage lyricPage(rig.deps(), [] { return primary; });
+    const OptionChoice c = lyric ? lyricPage.lyricColourDialog() : theme.primaryColourDialog();
+    QCOMPARE(c.items.size(), choices.size());
+    int checked = -1;
+    for (int i = 0; i < c.items.size(); ++i) {
+        const OptionItem &item = c.items[i];
+        QVERIFY2(item.colour, qPrintable(item.label));
+        QCOMPARE(item.colour->rgba(), choices[i].argb ? *choices[i].argb : primary);
+        if (item.icon)
+            checked = i;
+    }
+    const int defaultIndex = int(std::find_if(choices.begin(), choices.end(), [](const ColourChoice &e) { return !e.argb; })
+                                 - choices.begin());
+    QCOMPARE(checked, storedIndex >= 0 ? storedIndex : defaultIndex);
 }
 
 void TestSettingsPages::themeOffsetStepper()

@@ -50,7 +50,7 @@ public:
         *m_trace << m_name + QStringLiteral(":response");
         return {};
     }
-    void onError(const HttpRequest &, const Failure &failure) override
+    void onError(const HttpRequest &, const Failure &failure, const HttpResponse *) override
     {
         *m_trace << m_name + QStringLiteral(":error:") + failureKindName(failure.kind);
     }
@@ -466,6 +466,64 @@ private Q_SLOTS:
         QVERIFY(await(shared.send(head)).ok());
         QCOMPARE(last.exchange().pathAndQuery, QStringLiteral("/lyric?title=t"));
         QVERIFY(!env->logText().contains(QStringLiteral("other-head")));
+    }
+
+    // A refused answer is kept whole on the last-request record (its status,
+    // masked headers and body), since the body says why; a request with no
+    // answer keeps the failure and no reply headers.
+    void sharedClientKeepsFailedReplies_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("hang");
+        QTest::addColumn<int>("wantCode");
+        QTest::addColumn<QString>("wantMessage");
+        QTest::addColumn<QString>("wantText");
+        QTest::addColumn<bool>("wantReplyHeaders");
+        QTest::newRow("404 with body") << 404 << QByteArray("{\"error\":\"no lyric at /lyric?token=abc123\"}") << false
+                                       << 404 << QStringLiteral("Not Found")
+                                       << QStringLiteral("{\"error\":\"no lyric at /lyric?token=***\"}") << true;
+        QTest::newRow("500 empty") << 500 << QByteArray() << false << 500 << QStringLiteral("Internal Server Error")
+                                   << QString() << true;
+        QTest::newRow("time-out") << 0 << QByteArray() << true << 0 << QStringLiteral("time-out") << QString()
+                                  << false;
+    }
+    void sharedClientKeepsFailedReplies()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, hang);
+        HttpClient shared(&env->network());
+        LastCustomApiRequest last;
+        const QString lyricUrl = server->baseUrl().toString() + QStringLiteral("lyric");
+        setUpSharedHttpClient(shared, [lyricUrl] { return lyricUrl; }, &last);
+        server->route("/lyric", [=](const FakeRequest &) {
+            FakeResponse r = FakeResponse::text(status, body, "application/json");
+            r.header("Set-Cookie", "session=cookie-secret").header("X-Api-Token", "reply-secret");
+            r.header("X-Trace", "t-1");
+            r.hang = hang;
+            return r;
+        });
+        HttpRequest request = HttpRequest::get(lyricUrl, {{"title", "t"}});
+        request.headers.set("authorization", "custom-secret");
+        request.receiveTimeout = 300ms;
+        auto reply = await(shared.send(request));
+        QVERIFY(!reply.ok());
+        QVERIFY(last.hasExchange());
+        const CustomApiExchange &e = last.exchange();
+        QTEST(e.statusCode, "wantCode");
+        QFETCH(QString, wantMessage);
+        QVERIFY2(e.statusMessage.contains(wantMessage), qPrintable(e.statusMessage));
+        QTEST(e.replyText, "wantText");
+        QCOMPARE(e.pathAndQuery, QStringLiteral("/lyric?title=t"));
+        QCOMPARE(e.requestHeaderList.value("Authorization"), QByteArray(kMaskedSecret));
+        QTEST(e.responseHeaders.has_value(), "wantReplyHeaders");
+        if (e.responseHeaders) {
+            QCOMPARE(e.responseHeaders->value("Set-Cookie"), QByteArray(kMaskedSecret));
+            QCOMPARE(e.responseHeaders->value("X-Api-Token"), QByteArray(kMaskedSecret));
+            QCOMPARE(e.responseHeaders->value("X-Trace"), QByteArray("t-1"));
+        }
+        QVERIFY(env->leakedSecrets({"custom-secret", "cookie-secret", "reply-secret", "abc123"}).isEmpty());
     }
 
     // Certificates are always verified: a server whose certificate nobody

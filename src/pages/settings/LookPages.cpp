@@ -202,7 +202,11 @@ OptionChoice ThemeSettingsPage::primaryColourDialog()
     const auto choices = primaryColourChoices();
     for (int i = 0; i < choices.size(); ++i) {
         const bool current = stored ? choices[i].argb && qint64(*choices[i].argb) == *stored : !choices[i].argb;
-        c.items.append(OptionItem{choices[i].label, 0, current ? checkGlyph() : char16_t(0), i});
+        // Default shows the colour the theme uses now.
+        const quint32 shown = choices[i].argb ? *choices[i].argb
+                                              : (m_hooks.currentPrimaryColour ? m_hooks.currentPrimaryColour()
+                                                                              : kDefaultPrimaryColour);
+        c.items.append(OptionItem{choices[i].label, 0, current ? checkGlyph() : char16_t(0), i, QColor::fromRgba(shown)});
     }
     QPointer<ThemeSettingsPage> self(this);
     c.onChosen = [self, choices](int index) {
@@ -322,7 +326,9 @@ OptionChoice LyricStyleSettingsPage::lyricColourDialog()
     const auto choices = lyricColourChoices();
     for (int i = 0; i < choices.size(); ++i) {
         const bool current = stored ? choices[i].argb && qint64(*choices[i].argb) == *stored : !choices[i].argb;
-        c.items.append(OptionItem{choices[i].label, 0, current ? checkGlyph() : char16_t(0), i});
+        // "Primary Color" shows the theme's colour of the moment.
+        const quint32 shown = choices[i].argb ? *choices[i].argb : (m_primary ? m_primary() : kDefaultPrimaryColour);
+        c.items.append(OptionItem{choices[i].label, 0, current ? checkGlyph() : char16_t(0), i, QColor::fromRgba(shown)});
     }
     QPointer<LyricStyleSettingsPage> self(this);
     c.onChosen = [self, choices](int index) {

@@ -12,6 +12,7 @@
 #include "app/PageHeader.h"
 #include "app/PageRegistry.h"
 #include "app/Router.h"
+#include "app/UiHelpers.h"
 #include "app/ScreenLayoutNotifier.h"
 #include "core/Clock.h"
 #include "core/settings/SettingsStore.h"
@@ -31,6 +32,8 @@
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -85,6 +88,31 @@ QList<PlainLyricView::Line> sampleLyric()
 }
 
 // The lyric-style page: the preview beside the list in landscape, above it in portrait.
+// The preview's panel: the app's default background, rounded by 20, under
+// the dim layer and the sample lyric.
+class BackdropPanel : public QFrame {
+public:
+    BackdropPanel() : m_image(defaultBackdrop()) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), 20, 20);
+        p.setClipPath(clip);
+        // Cover the panel, cropping the image's overflow evenly.
+        const QSize fitted = m_image.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
+        const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+        p.drawImage(target, m_image);
+    }
+
+private:
+    QImage m_image;
+};
+
 class LyricStylePageWidget : public QWidget {
 public:
     LyricStylePageWidget(AppContext &context, SettingsStore &settings, const SettingsPagesServices &services)
@@ -94,7 +122,7 @@ public:
         setAttribute(Qt::WA_StyledBackground);
         m_logic = new LyricStyleSettingsPage(depsFor(context, settings, services), [&context] { return themePrimary(context); },
                                              this);
-        m_preview = new QFrame;
+        m_preview = new BackdropPanel;
         m_preview->setObjectName(QStringLiteral("lyricPreview"));
         auto *col = new QVBoxLayout(m_preview);
         col->setContentsMargins(0, 0, 0, 0);
@@ -160,8 +188,6 @@ public:
         m_lyric->setStyle(style);
         const bool dark = m_context.theme.current().isDark();
         m_preview->setFixedHeight(300);
-        m_preview->setStyleSheet(QStringLiteral("#lyricPreview { border-radius: 20px; background: qlineargradient(x1:0, "
-                                                "y1:0, x2:1, y2:1, stop:0 #3a4a6b, stop:1 #6b3a5a); }"));
         m_shade->setStyleSheet(QStringLiteral("#lyricShade { border-radius: 20px; background: rgba(0,0,0,%1); }")
                                    .arg(dark ? 0.6 : 0.3));
     }
@@ -170,7 +196,7 @@ private:
     AppContext &m_context;
     SettingsStore &m_settings;
     LyricStyleSettingsPage *m_logic;
-    QFrame *m_preview;
+    BackdropPanel *m_preview;
     QWidget *m_shade;
     PlainLyricView *m_lyric;
     SettingsPageView *m_list;

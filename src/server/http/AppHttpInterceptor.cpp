@@ -59,15 +59,24 @@ Status AppHttpInterceptor::onResponse(const HttpRequest &request, HttpResponse &
     return {};
 }
 
-void AppHttpInterceptor::onError(const HttpRequest &request, const Failure &failure)
+void AppHttpInterceptor::onError(const HttpRequest &request, const Failure &failure, const HttpResponse *reply)
 {
     const QUrl url = m_resolve(request);
-    if (isCustomApi(url)) {
-        m_lastRequest->setExchange({pathAndQuery(url), QString::fromLatin1(request.method.toUpper()),
-                                    failure.kind == FailureKind::HttpStatus ? failure.code : 0, failure.message,
-                                    maskedHeaders(request.headers), QString(), maskedUrl(url),
-                                    maskedHeaderList(request.headers), std::nullopt});
+    if (!isCustomApi(url))
+        return;
+    // A server's error page is what tells the user why it refused, so it is
+    // kept like any other answer; without one, the failure speaks.
+    if (reply) {
+        m_lastRequest->setExchange({pathAndQuery(url), QString::fromLatin1(request.method.toUpper()), reply->status,
+                                    reply->reason.isEmpty() ? failure.message : QString::fromUtf8(reply->reason),
+                                    maskedHeaders(request.headers), maskSecretsInText(QString::fromUtf8(reply->body)),
+                                    maskedUrl(url), maskedHeaderList(request.headers), maskedHeaderList(reply->headers)});
+        return;
     }
+    m_lastRequest->setExchange({pathAndQuery(url), QString::fromLatin1(request.method.toUpper()),
+                                failure.kind == FailureKind::HttpStatus ? failure.code : 0, failure.message,
+                                maskedHeaders(request.headers), QString(), maskedUrl(url),
+                                maskedHeaderList(request.headers), std::nullopt});
 }
 
 void setUpSharedHttpClient(HttpClient &client, AppHttpInterceptor::TextSource customLyricUrl,

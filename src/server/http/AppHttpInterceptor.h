@@ -24,7 +24,7 @@ public:
 
     Status onRequest(HttpRequest &request) override;
     Status onResponse(const HttpRequest &request, HttpResponse &response) override;
-    void onError(const HttpRequest &request, const Failure &failure) override;
+    void onError(const HttpRequest &request, const Failure &failure, const HttpResponse *reply) override;
 
 private:
     bool isCustomApi(const QUrl &url) const;

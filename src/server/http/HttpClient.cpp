@@ -22,6 +22,8 @@ struct HttpClient::Flight {
     QPointer<QNetworkReply> reply;
     Abort abort = Abort::None;
     bool clientGone = false;
+    // The answer behind an HTTP status failure, for the error hooks.
+    std::optional<HttpResponse> failedReply;
 
     void stop(Abort why)
     {
@@ -183,11 +185,11 @@ HttpStream *HttpClient::openStream(HttpRequest request, QObject *parent)
     return new HttpStream(std::move(setup), parent);
 }
 
-Failure HttpClient::finishWithError(const HttpRequest &request, Failure failure)
+Failure HttpClient::finishWithError(const HttpRequest &request, Failure failure, const HttpResponse *reply)
 {
     const auto chain = m_interceptors;
     for (const auto &interceptor : chain)
-        interceptor->onError(request, failure);
+        interceptor->onError(request, failure, reply);
     return failure;
 }
 
@@ -206,12 +208,14 @@ QCoro::Task<Result<HttpResponse>> HttpClient::send(HttpRequest request)
     if (flight->clientGone)
         co_return result;
     m_flights.erase(flight);
-    if (!result)
-        co_return finishWithError(request, result.failure());
+    if (!result) {
+        const HttpResponse *reply = flight->failedReply ? &*flight->failedReply : nullptr;
+        co_return finishWithError(request, result.failure(), reply);
+    }
     for (const auto &interceptor : chain) {
         Status accepted = interceptor->onResponse(request, result.value());
         if (!accepted)
-            co_return finishWithError(request, accepted.failure());
+            co_return finishWithError(request, accepted.failure(), &result.value());
     }
     co_return result;
 }
@@ -269,7 +273,7 @@ QCoro::Task<Result<HttpResponse>> HttpClient::transfer(const HttpRequest &reques
                 co_return followed.failure();
             continue;
         }
-        co_return responseOf(*reply, status, target.url, request);
+        co_return responseOf(*reply, status, target.url, request, flight->failedReply);
     }
 }
 
@@ -380,7 +384,7 @@ Status HttpClient::followRedirect(Target &target, const QNetworkReply &reply, in
 }
 
 Result<HttpResponse> HttpClient::responseOf(QNetworkReply &reply, int status, const QUrl &url,
-                                            const HttpRequest &request)
+                                            const HttpRequest &request, std::optional<HttpResponse> &failedReply)
 {
     HttpResponse response;
     response.status = status;
@@ -394,11 +398,14 @@ Result<HttpResponse> HttpClient::responseOf(QNetworkReply &reply, int status, co
         return Failure::network(maskSecretsInText(reply.errorString()) + QStringLiteral(" (") + maskedUrl(url)
                                 + QLatin1Char(')'));
     }
-    if (!request.acceptAnyStatus && (status < 200 || status >= 300))
-        return Failure::httpStatus(status, QStringLiteral("HTTP %1 %2: ")
-                                               .arg(status)
-                                               .arg(QString::fromUtf8(response.reason))
-                                               + maskedUrl(url));
+    if (!request.acceptAnyStatus && (status < 200 || status >= 300)) {
+        Failure failure = Failure::httpStatus(status, QStringLiteral("HTTP %1 %2: ")
+                                                          .arg(status)
+                                                          .arg(QString::fromUtf8(response.reason))
+                                                          + maskedUrl(url));
+        failedReply = std::move(response);
+        return failure;
+    }
     return response;
 }
 

@@ -96,7 +96,7 @@ private:
     };
 
     QCoro::Task<Result<HttpResponse>> transfer(const HttpRequest &request, std::shared_ptr<Flight> flight);
-    Failure finishWithError(const HttpRequest &request, Failure failure);
+    Failure finishWithError(const HttpRequest &request, Failure failure, const HttpResponse *reply = nullptr);
     // The time-outs of connecting, sending and the longest silence while
     // receiving, each stopping the flight when it runs out.
     static void watchPhases(QNetworkReply *reply, Flight *flight, const PhaseTimeouts &timeouts, const QUrl &url);
@@ -107,8 +107,9 @@ private:
     // Moves the target on to the redirect's address; a failure when the
     // redirect must not be followed.
     static Status followRedirect(Target &target, const QNetworkReply &reply, int status, int maxRedirects);
+    // The answer, or a status failure with the answer kept in failedReply.
     static Result<HttpResponse> responseOf(QNetworkReply &reply, int status, const QUrl &url,
-                                           const HttpRequest &request);
+                                           const HttpRequest &request, std::optional<HttpResponse> &failedReply);
 
     QNetworkAccessManager *m_network;
     HttpClientOptions m_options;

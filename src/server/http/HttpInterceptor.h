@@ -25,10 +25,14 @@ public:
         Q_UNUSED(response);
         return {};
     }
-    virtual void onError(const HttpRequest &request, const Failure &failure)
+    // `reply` is the server's answer when one arrived (a refused status, or
+    // an answer a later step refused); null for time-outs, refused
+    // connections and requests refused before sending.
+    virtual void onError(const HttpRequest &request, const Failure &failure, const HttpResponse *reply)
     {
         Q_UNUSED(request);
         Q_UNUSED(failure);
+        Q_UNUSED(reply);
     }
 };
 

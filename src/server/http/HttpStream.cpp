@@ -209,7 +209,7 @@ void HttpStream::fail(Failure failure)
     m_receiveTimer.stop();
     dropReply();
     for (const auto &interceptor : m_setup.interceptors)
-        interceptor->onError(m_setup.request, failure);
+        interceptor->onError(m_setup.request, failure, nullptr); // a stream keeps no answer body
     markOpened();
     Q_EMIT finished();
 }
