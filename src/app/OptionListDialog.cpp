@@ -37,7 +37,8 @@ OptionListDialog::OptionListDialog(QString title, QList<OptionItem> items, std::
             auto *square = new QLabel(row);
             square->setObjectName(QStringLiteral("optionColour"));
             square->setFixedSize(kColourSquare, kColourSquare);
-            square->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;")
+            // A faint rim keeps white visible on a light panel.
+            square->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px; border: 1px solid rgba(127,127,127,0.5);")
                                       .arg(item.colour->name(QColor::HexArgb)));
             square->setAttribute(Qt::WA_TransparentForMouseEvents);
             h->addWidget(square);

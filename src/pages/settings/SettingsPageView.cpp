@@ -175,7 +175,7 @@ QWidget *SettingsPageView::buildRow(const SettingsTile &t, QWidget *parent)
         if (t.trailingColour) {
             auto *sq = new QLabel(button);
             sq->setFixedSize(20, 20);
-            sq->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px; border: 1px solid rgba(127,127,127,0.5);")
+            sq->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px; border: 1px solid rgba(127,127,127,0.5);")
                                   .arg(QColor::fromRgba(*t.trailingColour).name(QColor::HexArgb)));
             inner->addWidget(sq);
         }
