@@ -172,6 +172,18 @@ int main(int argc, char **argv)
              settle(200);
              tap(&h.root->shell(), QStringLiteral("row:checkUpdate"));
          }},
+        {"theme-colours", {},
+         [](SettingsPagesHarness &h) {
+             h.context().router.push(QStringLiteral("/settings/theme"));
+             settle(200);
+             tap(&h.root->shell(), QStringLiteral("row:primaryColor"));
+         }},
+        {"lyric-colours", {},
+         [](SettingsPagesHarness &h) {
+             h.context().router.push(QStringLiteral("/settings/theme/lyric"));
+             settle(200);
+             tap(&h.root->shell(), QStringLiteral("row:lyricColour"));
+         }},
         {"help", {}, open("/settings/helps")},
         {"feedback", {},
          [](SettingsPagesHarness &h) {
