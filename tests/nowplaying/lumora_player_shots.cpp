@@ -123,8 +123,7 @@ void shoot(const QString &dir, const Scene &scene)
         scene.prepare(*views, settings);
     settle(900);
     const QString file = QStringLiteral("%1/%2.png").arg(dir, scene.name);
-    root.shell().grab().save(file);
-    qInfo("%s", qPrintable(file));
+    saveShot(root.shell(), file);
 }
 
 } // namespace

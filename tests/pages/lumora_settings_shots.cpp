@@ -1,5 +1,6 @@
 // Renders the settings tab, the server card and sheet, the logout dialog and
 // every settings page to PNG files: lumora_settings_shots OUTDIR [--zh].
+#include "support/ShotSupport.h"
 #include "SettingsPagesHarness.h"
 
 #include "app/AppState.h"
@@ -61,8 +62,7 @@ void shoot(const QString &dir, const Scene &scene, ThemeType theme, const QStrin
         scene.prepare(h);
     settle(400);
     const QString file = QStringLiteral("%1/%2-%3-%4-%5.png").arg(dir, scene.name, themeName, sizeName, appLocaleCode());
-    h.root->shell().grab().save(file);
-    qInfo("%s", qPrintable(file));
+    saveShot(h.root->shell(), file);
 }
 
 std::function<void(SettingsPagesHarness &)> open(const QString &route)

@@ -138,8 +138,7 @@ int main(int argc, char **argv)
                         scene.prepare(*page);
                     settle(700);
                     const QString file = QStringLiteral("%1/%2-%3-%4-%5.png").arg(dir, scene.name, tname, sname, appLocaleCode());
-                    root.shell().grab().save(file);
-                    qInfo("%s", qPrintable(file));
+                    saveShot(root.shell(), file);
                 }
             }
         }

@@ -4,6 +4,7 @@
 
 #include <QEventLoop>
 #include <QTimer>
+#include <QWidget>
 
 namespace lumora::test {
 
@@ -22,6 +23,14 @@ inline void settle(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Grabs the widget into `file` and prints the path, which the tools list.
+inline void saveShot(QWidget &widget, const QString &file)
+{
+    if (!widget.grab().save(file))
+        qWarning("could not write %s", qPrintable(file));
+    qInfo("%s", qPrintable(file));
 }
 
 } // namespace lumora::test
