@@ -186,6 +186,20 @@ protected:
     // Logs a failed operation ("prefix" + failure text, secrets masked) and
     // hands the failure on.
     static Failure logFailure(const QString &prefix, const Failure &failure);
+    // The records of a page being mapped in slices (`mapping`), with a
+    // failure logged as logFailure does; cancelled when the backend began
+    // closing (`closing`, its flag) while the mapping gave the loop its turns.
+    template <typename T>
+    static QCoro::Task<Result<QList<T>>> mappedInTurns(QCoro::Task<Result<QList<T>>> mapping, QString prefix,
+                                                       const bool &closing)
+    {
+        auto mapped = co_await mapping;
+        if (closing)
+            co_return Failure::cancelled();
+        if (!mapped)
+            co_return logFailure(prefix, mapped.failure());
+        co_return mapped;
+    }
     // A client on the context's network with the backends' common settings:
     // 10 s to connect, replySilenceTimeout, every request logged.
     std::unique_ptr<HttpClient> newHttpClient() const;

@@ -14,12 +14,12 @@
 #include "core/library/SuggestionListId.h"
 
 #include "support/LogCapture.h"
+#include "support/TimeZoneScope.h"
 
 #include <QJsonArray>
 #include <QtTest>
 
 #include <algorithm>
-#include <ctime>
 
 using namespace lumora;
 
@@ -248,18 +248,7 @@ void TestRecords::localDateTimeMatchesQtAcrossTheYear_data()
 void TestRecords::localDateTimeMatchesQtAcrossTheYear()
 {
     QFETCH(QByteArray, zone);
-    const QByteArray previous = qgetenv("TZ");
-    qputenv("TZ", zone);
-    tzset();
-    resetLocalOffsetCache();
-    auto restore = qScopeGuard([&] {
-        if (previous.isEmpty())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", previous);
-        tzset();
-        resetLocalOffsetCache();
-    });
+    const test::TimeZoneScope inZone(zone);
     // Every 40 minutes of 2024, including both daylight-saving changes.
     for (QDateTime wall(QDate(2024, 1, 1), QTime(0, 10), Qt::UTC); wall.date().year() == 2024; wall = wall.addSecs(2400)) {
         const QDateTime expected(wall.date(), wall.time(), Qt::LocalTime);

@@ -2,6 +2,7 @@
 #include "core/settings/CustomContentSettings.h"
 #include "core/settings/DataFetchSettings.h"
 #include "core/settings/DateTimeText.h"
+#include "support/TimeZoneScope.h"
 #include "core/settings/DesktopLyricState.h"
 #include "core/settings/GestureSettings.h"
 #include "core/settings/PlayModeSettings.h"
@@ -525,6 +526,38 @@ private Q_SLOTS:
         QVERIFY(parsed);
         QCOMPARE(*parsed, expected);
         QCOMPARE(parsed->timeSpec(), Qt::LocalTime);
+    }
+
+    // The quick reading of server texts must agree with the general one in
+    // every zone, at the clock changes too: same instant, same wall time.
+    void serverDateTimeAgreesWithGeneralRead_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char *text :
+             {"2024-01-05T07:08:09", "2024-01-05 07:08:09", "2024-01-05T07:08:09.250", "2024-01-05T07:08:09.5Z",
+              "2024-01-05T07:08:09Z", "2024-07-05T07:08:09.1234567Z", "2024-01-05T07:08:09+02:00",
+              "2024-01-05T07:08:09-0330", "2024-01-05T07:08:09+05", " 2024-01-05T07:08:09Z ", "2024-03-31T02:30:00",
+              "2024-10-27T02:30:00", "2024-03-31T01:30:00Z", "2024-10-27T00:59:59.999Z", "2024-03-10T02:30:00",
+              "2024-11-03T01:30:00", "2024-11-03T06:30:00Z", "2024-02-30T00:00:00Z", "2024-01-05T24:00:00",
+              "2024-01-05T07:08:09+24:00", "2024-01-05T07:08:09+08:", "2024-01-05T07:08:09.Z", "2024-01-05",
+              "20240105T070809Z", "+012024-01-05T07:08:09Z", "2024-01-05T07:08:09 Z", "2024-01-05T07:08:09x", ""})
+            QTest::newRow(text) << QString::fromLatin1(text);
+    }
+    void serverDateTimeAgreesWithGeneralRead()
+    {
+        QFETCH(QString, text);
+        test::TimeZoneScope inZone("UTC");
+        for (const char *zone : {"UTC", "Europe/Berlin", "America/New_York", "Asia/Shanghai", "Asia/Kolkata"}) {
+            inZone.use(zone);
+            const auto general = tryParseDateTime(text);
+            const auto quick = parseServerDateTime(text);
+            QVERIFY2(general.has_value() == quick.has_value(), zone);
+            if (!general)
+                continue;
+            const QDateTime expected = general->toLocalTime();
+            QVERIFY2(quick->toMSecsSinceEpoch() == expected.toMSecsSinceEpoch(), zone);
+            QVERIFY2(quick->date() == expected.date() && quick->time() == expected.time(), zone);
+        }
     }
 
     void formatsLocalTimeZeroPadded()

@@ -1,5 +1,6 @@
 // The item mapping shared by the Jellyfin and Emby backends.
 #include "server/mediabrowser/MediaBrowserMapping.h"
+#include "support/TimeZoneScope.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -324,19 +325,13 @@ private Q_SLOTS:
     void lrcInEveryTimeZone()
     {
         // The tags must not move with the local zone (half-hour zones included).
-        const QByteArray saved = qgetenv("TZ");
+        test::TimeZoneScope inZone("UTC");
         for (const char *zone : {"UTC", "Asia/Kolkata", "America/St_Johns", "Asia/Shanghai"}) {
-            qputenv("TZ", zone);
-            tzset();
+            inZone.use(zone);
             const auto r = trackEventsToLrc(QJsonDocument::fromJson(R"([{"StartPositionTicks":12345670000,"Text":"x"}])").array());
             QVERIFY(r.ok());
             QCOMPARE(r.value(), QStringLiteral("[20:34.567] x"));
         }
-        if (saved.isEmpty())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", saved);
-        tzset();
     }
 
     void lrcUnreadable()

@@ -1,6 +1,8 @@
 // A full synchronisation through the Jellyfin and Emby backends fills a
-// fresh store from their fake server, across several pages.
+// fresh store from their fake server: in large pages, or at the server's
+// cap across several.
 #include "core/db/Statement.h"
+#include "server/sync/PagePolicy.h"
 #include "server/emby/EmbyApi.h"
 #include "server/jellyfin/JellyfinApi.h"
 #include "support/LogCapture.h"
@@ -18,14 +20,27 @@ private Q_SLOTS:
     void fillsAFreshStore_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::newRow("jellyfin") << int(MediaBrowserFakeServer::Kind::Jellyfin);
-        QTest::newRow("emby") << int(MediaBrowserFakeServer::Kind::Emby);
+        QTest::addColumn<int>("cap");
+        // The song pages asked, as StartIndex+Limit.
+        QTest::addColumn<QStringList>("songPages");
+        const QString big = QString::number(PagePolicy::largePage);
+        for (auto [kind, name] : {std::pair{MediaBrowserFakeServer::Kind::Jellyfin, "jellyfin"},
+                                  std::pair{MediaBrowserFakeServer::Kind::Emby, "emby"}}) {
+            // A short page may be the end or a cap: the next page tells.
+            QTest::addRow("%s", name) << int(kind) << 0 << QStringList{"0+" + big, "1203+" + big};
+            // Capped: paged at the cap, four at once to time against one alone.
+            QTest::addRow("%s capped at 400", name) << int(kind) << 400
+                                                    << QStringList{"0+" + big, "400+" + big, "800+400", "1200+400",
+                                                                   "1600+400", "2000+400"};
+        }
     }
     void fillsAFreshStore()
     {
         QFETCH(int, kind);
+        QFETCH(int, cap);
         LogCapture log;
         MediaBrowserFakeServer fake{MediaBrowserFakeServer::Kind(kind)};
+        fake.pageCap = cap;
         QVERIFY(fake.listen());
         for (int i = 0; i < 1203; ++i)
             fake.songs << MediaBrowserFakeServer::songItem(QStringLiteral("s%1").arg(i), QStringLiteral("Song %1").arg(i),
@@ -67,6 +82,11 @@ private Q_SLOTS:
             removeIds << st.text(0);
         QCOMPARE(removeIds, (QStringList{"e1", "e2"}));
         QVERIFY(rig.count("folder") > 0);
+        QStringList songPages;
+        for (const FakeRequest &r : fake.requestsTo(QStringLiteral("/Users/user-1/Items")))
+            if (r.queryValue("IncludeItemTypes") == "Audio" && r.queryValue("Limit") != "1")
+                songPages << r.queryValue("StartIndex") + "+" + r.queryValue("Limit");
+        QTEST(songPages, "songPages");
         rig.api = nullptr;
     }
 };

@@ -38,11 +38,15 @@ FakeResponse status(int code)
     return r;
 }
 
-QJsonObject page(const QList<QJsonObject> &items, const FakeRequest &request)
+QJsonObject page(const QList<QJsonObject> &items, const FakeRequest &request, int cap)
 {
     const int start = std::max(0, param(request, QStringLiteral("StartIndex")).toInt());
-    const bool limited = hasParam(request, QStringLiteral("Limit"));
-    const int limit = param(request, QStringLiteral("Limit")).toInt();
+    bool limited = hasParam(request, QStringLiteral("Limit"));
+    int limit = param(request, QStringLiteral("Limit")).toInt();
+    if (cap > 0 && (!limited || limit > cap)) {
+        limited = true;
+        limit = cap;
+    }
     QJsonArray out;
     for (int i = start; i < items.size() && (!limited || out.size() < limit); ++i)
         out.append(items[i]);
@@ -292,7 +296,7 @@ FakeResponse MediaBrowserFakeServer::dispatch(const FakeRequest &request)
             QList<QJsonObject> all;
             for (const auto &a : artists)
                 all << withUserData(a);
-            return jsonReply(page(all, request));
+            return jsonReply(page(all, request, pageCap));
         }
         if (parts.size() == 3 && parts[2] == QLatin1String("Similar")) {
             QJsonArray items;
@@ -395,7 +399,7 @@ FakeResponse MediaBrowserFakeServer::listItems(const FakeRequest &request)
     } else {
         return status(400);
     }
-    return jsonReply(page(items, request));
+    return jsonReply(page(items, request, pageCap));
 }
 
 FakeResponse MediaBrowserFakeServer::playlistsRoute(const FakeRequest &request, const QStringList &parts)

@@ -57,6 +57,7 @@ public:
     QString serverVersion = QStringLiteral("10.8.13");
     int logins = 0;
     bool loginRefused = false;           // every login answers 401
+    int pageCap = 0;                     // item lists answer at most this many (0: as asked)
     void revokeTokens() { m_tokens.clear(); }
     void acceptToken(const QString &token) { m_tokens.insert(token); }
     QString lastIssuedToken() const { return m_lastToken; }

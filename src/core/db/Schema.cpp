@@ -104,6 +104,12 @@ QStringList Schema::indexStatements()
     };
 }
 
+QStringList Schema::songRowIndexNames()
+{
+    return {QStringLiteral("idx_song_album_id"), QStringLiteral("idx_song_folder_id"), QStringLiteral("idx_song_path"),
+            QStringLiteral("idx_song_title")};
+}
+
 const QList<Schema::Step> &Schema::upgradeSteps()
 {
     static const QList<Step> steps{

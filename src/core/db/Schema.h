@@ -34,6 +34,11 @@ public:
     static QStringList createStatements();
     // Indexes that keep the library pages fast on large libraries.
     static QStringList indexStatements();
+    // The song indexes every row pays for. A replacement of the whole song
+    // table drops them first and builds them again from the sorted rows
+    // (indexStatements), which is several times faster than keeping them
+    // up to date row by row.
+    static QStringList songRowIndexNames();
     static const QList<Step> &upgradeSteps();
 
     // New file: every table in one batch, then the version.

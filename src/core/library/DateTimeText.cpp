@@ -121,9 +121,47 @@ qint64 wallMsOf(const QDate &date, const QTime &time)
 
 } // namespace
 
+namespace {
+
+// UTC hour -> the local offset all through it, or kNoFixedOffset.
+QHash<qint64, int> &instantOffsetCache()
+{
+    static QHash<qint64, int> cache;
+    return cache;
+}
+
+} // namespace
+
 void resetLocalOffsetCache()
 {
     offsetCache().clear();
+    instantOffsetCache().clear();
+}
+
+QDateTime localDateTimeAt(qint64 msecsSinceEpoch)
+{
+    const qint64 hourKey = msecsSinceEpoch >= 0 ? msecsSinceEpoch / kMsPerHour
+                                                : (msecsSinceEpoch - kMsPerHour + 1) / kMsPerHour;
+    QHash<qint64, int> &cache = instantOffsetCache();
+    // Dropped every minute, as the wall-hour cache, so that a change of the
+    // system's time zone takes effect.
+    static QElapsedTimer age;
+    if (!age.isValid() || age.elapsed() > 60000) {
+        cache.clear();
+        age.start();
+    }
+    auto it = cache.constFind(hourKey);
+    if (it == cache.constEnd()) {
+        const int start = QDateTime::fromMSecsSinceEpoch(hourKey * kMsPerHour, Qt::LocalTime).offsetFromUtc();
+        const int end =
+            QDateTime::fromMSecsSinceEpoch(hourKey * kMsPerHour + kMsPerHour - 1, Qt::LocalTime).offsetFromUtc();
+        if (cache.size() > 200000)
+            cache.clear();
+        it = cache.insert(hourKey, start == end ? start : kNoFixedOffset);
+    }
+    if (*it == kNoFixedOffset)
+        return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::LocalTime);
+    return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::OffsetFromUTC, *it);
 }
 
 QDateTime localDateTime(const QDate &date, const QTime &time)

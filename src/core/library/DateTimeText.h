@@ -30,6 +30,9 @@ std::optional<QDateTime> dateTimeFromRowText(QByteArrayView utf8, DateTextParse 
 // with that fixed offset: same wall time, same instant as Qt::LocalTime. An
 // hour in which the offset changes gets a plain Qt::LocalTime value.
 QDateTime localDateTime(const QDate &date, const QTime &time);
+// The local time of an instant, held as localDateTime holds it; the offset
+// is looked up once per hour of UTC time.
+QDateTime localDateTimeAt(qint64 msecsSinceEpoch);
 // Forgets the looked-up offsets (they are also dropped every minute, so a
 // change of the system's time zone takes effect).
 void resetLocalOffsetCache();

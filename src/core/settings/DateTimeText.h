@@ -19,4 +19,11 @@ QString formatDateTime(const QDateTime &dateTime, const QString &pattern = QStri
 // not match, or names a day or time that does not exist, gives nothing.
 std::optional<QDateTime> tryParseDateTime(const QString &text);
 
+// The same for the texts of a server's records, read as local time. The
+// form servers send ("2024-03-05T14:07:09", with an optional fraction and
+// "Z" or an offset) is read without the C library, which costs more than
+// the rest of a song's record on a large sync; the result is held as
+// localDateTime holds it. Every other form is read as tryParseDateTime reads it.
+std::optional<QDateTime> parseServerDateTime(QStringView text);
+
 } // namespace lumora

@@ -493,10 +493,10 @@ QCoro::Task<Result<QList<Song>>> AudioStationApi::getSongsPage(int start, int en
         co_return data.failure();
     // Positions count from the page's offset, so made-up creation times keep
     // their order across pages.
-    auto songs = audiostation::mapElements<Song>(data->value(QStringLiteral("songs")), QStringLiteral("songs"), start,
-                                                 audiostation::songFromElement);
-    if (!songs)
-        co_return logFailure(QStringLiteral("获取歌曲失败: "), songs.failure());
+    auto mapping = audiostation::mapElementsInTurns<Song>(data->value(QStringLiteral("songs")), QStringLiteral("songs"),
+                                                          start, audiostation::songFromElement);
+    auto songsTask = mappedInTurns(std::move(mapping), QStringLiteral("获取歌曲失败: "), m_closing);
+    auto songs = co_await songsTask;
     co_return songs;
 }
 
@@ -553,12 +553,11 @@ QCoro::Task<Result<QList<Album>>> AudioStationApi::getAlbumsPage(int start, int 
     const QDateTime now = clock().now();
     // Albums are keyed by name and position; the position counts from the
     // page's offset so that ids stay unique across pages.
-    auto albums = audiostation::mapElements<Album>(elements, QStringLiteral("albums"), start,
-                                                   [now](const QJsonObject &o, int position) {
-                                                       return audiostation::albumFromElement(o, position, now);
-                                                   });
-    if (!albums)
-        co_return logFailure(QStringLiteral("获取专辑失败: "), albums.failure());
+    auto mapping = audiostation::mapElementsInTurns<Album>(
+        elements, QStringLiteral("albums"), start,
+        [now](const QJsonObject &o, int position) { return audiostation::albumFromElement(o, position, now); });
+    auto albumsTask = mappedInTurns(std::move(mapping), QStringLiteral("获取专辑失败: "), m_closing);
+    auto albums = co_await albumsTask;
     co_return albums;
 }
 
@@ -576,10 +575,12 @@ QCoro::Task<Result<QList<Artist>>> AudioStationApi::getArtists()
     auto all = co_await allTask;
     if (!all)
         co_return logFailure(QStringLiteral("获取歌手失败: "), all.failure());
-    auto artists = audiostation::mapElements<Artist>(QJsonValue(*all), QStringLiteral("artists"), 0,
-                                                     audiostation::artistFromElement);
+    auto mapping = audiostation::mapElementsInTurns<Artist>(QJsonValue(*all), QStringLiteral("artists"), 0,
+                                                            audiostation::artistFromElement);
+    auto artistsTask = mappedInTurns(std::move(mapping), QStringLiteral("获取歌手失败: "), m_closing);
+    auto artists = co_await artistsTask;
     if (!artists)
-        co_return logFailure(QStringLiteral("获取歌手失败: "), artists.failure());
+        co_return artists;
     for (Artist &a : *artists)
         a.indexType = artistIndexLetter(a.name);
     co_return artists;

@@ -5,6 +5,7 @@
 #include "core/library/Artist.h"
 #include "core/library/Song.h"
 #include "core/library/SongList.h"
+#include "server/http/JsonListMapping.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -42,18 +43,20 @@ Result<QList<T>> mapElements(const QJsonValue &list, const QString &what, int fi
 {
     if (!list.isArray())
         return Failure::malformed(QStringLiteral("\"%1\" 不是列表").arg(what));
-    const QJsonArray array = list.toArray();
-    QList<T> out;
-    out.reserve(array.size());
-    for (qsizetype i = 0; i < array.size(); ++i) {
-        if (!array.at(i).isObject())
-            return Failure::malformed(QStringLiteral("\"%1\" 第 %2 项不是对象").arg(what).arg(i));
-        Result<T> mapped = map(array.at(i).toObject(), firstPosition + int(i));
-        if (!mapped)
-            return Failure::malformed(QStringLiteral("\"%1\" 第 %2 项: ").arg(what).arg(i) + mapped.failure().message);
-        out.append(std::move(mapped).value());
-    }
-    return out;
+    return jsonlist::mapAll<T>(list.toArray(), what,
+                               [&map, firstPosition](const QJsonObject &o, int i) { return map(o, firstPosition + i); });
+}
+
+// The same a slice at a time, for the synchronisation's large pages.
+template <typename T, typename Map>
+QCoro::Task<Result<QList<T>>> mapElementsInTurns(QJsonValue list, QString what, int firstPosition, Map map)
+{
+    if (!list.isArray())
+        co_return Failure::malformed(QStringLiteral("\"%1\" 不是列表").arg(what));
+    auto mappedTask = jsonlist::mapInTurns<T>(
+        list.toArray(), what, [map, firstPosition](const QJsonObject &o, int i) { return map(o, firstPosition + i); });
+    auto mapped = co_await mappedTask;
+    co_return mapped;
 }
 
 } // namespace audiostation

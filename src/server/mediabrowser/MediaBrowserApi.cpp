@@ -268,6 +268,19 @@ QCoro::Task<Status> MediaBrowserApi::loginOrFailure(QString urlPrefix)
     co_return Status();
 }
 
+template <typename T, typename Map>
+QCoro::Task<Result<QList<T>>> MediaBrowserApi::pageItems(Result<QJsonObject> reply, QString failurePrefix, Map map)
+{
+    if (!reply)
+        co_return logFailure(failurePrefix, reply.failure());
+    const QDateTime now = clock().now();
+    auto mapping = mediabrowser::mapItemsInTurns<T>(std::move(reply).value(),
+                                                    [map, now](const QJsonObject &o) { return map(o, now); });
+    auto mappedTask = mappedInTurns(std::move(mapping), std::move(failurePrefix), m_closing);
+    auto mapped = co_await mappedTask;
+    co_return mapped;
+}
+
 Result<QList<Song>> MediaBrowserApi::songsOf(const Result<QJsonObject> &reply, const QString &failurePrefix) const
 {
     if (!reply)
@@ -485,8 +498,10 @@ QCoro::Task<Result<QList<Song>>> MediaBrowserApi::getSongsPage(int start, int en
         query.append({QStringLiteral("isFavorite"), QStringLiteral("true")});
     QueryItems q = query;
     auto songsTask = callJson([this, q] { return m_routes.items(userId(), q); });
-    auto songs = co_await songsTask;
-    co_return songsOf(songs, QStringLiteral("获取歌曲失败: "));
+    auto reply = co_await songsTask;
+    auto page = pageItems<Song>(std::move(reply), QStringLiteral("获取歌曲失败: "), mediabrowser::songFromItem);
+    auto songs = co_await page;
+    co_return songs;
 }
 
 QCoro::Task<Result<QList<Song>>> MediaBrowserApi::getStarredSongs()
@@ -524,16 +539,13 @@ QCoro::Task<Result<QList<Album>>> MediaBrowserApi::getAlbumsPage(int start, int 
         query.append({QStringLiteral("Limit"), QString::number(end - start)});
     auto replyTask = callJson([this, query] { return m_routes.items(userId(), query); });
     auto reply = co_await replyTask;
-    if (!reply)
-        co_return logFailure(QStringLiteral("获取专辑失败: "), reply.failure());
-    const QDateTime now = clock().now();
     const MediaBrowserFlavor flavor = m_flavor;
-    auto mapped = mediabrowser::mapItems<Album>(*reply, [now, flavor](const QJsonObject &o) {
-        return mediabrowser::albumFromItem(o, flavor, now);
-    });
-    if (!mapped)
-        co_return logFailure(QStringLiteral("获取专辑失败: "), mapped.failure());
-    co_return mapped;
+    auto page = pageItems<Album>(std::move(reply), QStringLiteral("获取专辑失败: "),
+                                 [flavor](const QJsonObject &o, const QDateTime &now) {
+                                     return mediabrowser::albumFromItem(o, flavor, now);
+                                 });
+    auto albums = co_await page;
+    co_return albums;
 }
 
 QCoro::Task<Result<QList<Artist>>> MediaBrowserApi::getArtists()
@@ -553,15 +565,9 @@ QCoro::Task<Result<QList<Artist>>> MediaBrowserApi::getArtists()
         return HttpRequest::get(QStringLiteral("/Artists"), query);
     });
     auto reply = co_await replyTask;
-    if (!reply)
-        co_return logFailure(QStringLiteral("获取歌手失败: "), reply.failure());
-    const QDateTime now = clock().now();
-    auto mapped = mediabrowser::mapItems<Artist>(*reply, [now](const QJsonObject &o) {
-        return mediabrowser::artistFromItem(o, now);
-    });
-    if (!mapped)
-        co_return logFailure(QStringLiteral("获取歌手失败: "), mapped.failure());
-    co_return mapped;
+    auto page = pageItems<Artist>(std::move(reply), QStringLiteral("获取歌手失败: "), mediabrowser::artistFromItem);
+    auto artists = co_await page;
+    co_return artists;
 }
 
 QCoro::Task<Result<std::optional<Song>>> MediaBrowserApi::getSong(QString songId)

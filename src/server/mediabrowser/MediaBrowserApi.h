@@ -100,6 +100,10 @@ protected:
     // The songs of an item-list reply; a failed request or a bad row is
     // logged with the prefix and handed on.
     Result<QList<Song>> songsOf(const Result<QJsonObject> &reply, const QString &failurePrefix) const;
+    // A synchronisation page: the reply's items mapped in slices through
+    // `map(item, now)`, a failure logged under `failurePrefix`.
+    template <typename T, typename Map>
+    QCoro::Task<Result<QList<T>>> pageItems(Result<QJsonObject> reply, QString failurePrefix, Map map);
 
     // Whether the object is being destroyed: a coroutine resuming then
     // touches nothing more.

@@ -41,7 +41,7 @@ std::optional<QDateTime> dateOf(const std::optional<QString> &text)
 {
     if (!text)
         return std::nullopt;
-    return tryParseDateTime(*text);
+    return parseServerDateTime(*text);
 }
 
 // Reads the "Id" that every item must carry, and the first problem of the

@@ -5,6 +5,7 @@
 #include "core/library/Artist.h"
 #include "core/library/Song.h"
 #include "core/library/SongList.h"
+#include "server/http/JsonListMapping.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -47,18 +48,21 @@ Result<QList<T>> mapItems(const QJsonObject &reply, const std::function<Result<T
     const QJsonValue items = reply.value(QStringLiteral("Items"));
     if (!items.isArray())
         return Failure::malformed(QStringLiteral("\"Items\" 不是列表"));
-    QList<T> out;
-    const QJsonArray array = items.toArray();
-    out.reserve(array.size());
-    for (qsizetype i = 0; i < array.size(); ++i) {
-        if (!array.at(i).isObject())
-            return Failure::malformed(QStringLiteral("\"Items\" 第 %1 项不是对象").arg(i));
-        Result<T> mapped = map(array.at(i).toObject());
-        if (!mapped)
-            return Failure::malformed(QStringLiteral("\"Items\" 第 %1 项: ").arg(i) + mapped.failure().message);
-        out.append(std::move(mapped).value());
-    }
-    return out;
+    return jsonlist::mapAll<T>(items.toArray(), QStringLiteral("Items"),
+                               [&map](const QJsonObject &o, int) { return map(o); });
+}
+
+// The same a slice at a time, for the synchronisation's large pages.
+template <typename T, typename Map>
+QCoro::Task<Result<QList<T>>> mapItemsInTurns(QJsonObject reply, Map map)
+{
+    const QJsonValue items = reply.value(QStringLiteral("Items"));
+    if (!items.isArray())
+        co_return Failure::malformed(QStringLiteral("\"Items\" 不是列表"));
+    auto mappedTask = jsonlist::mapInTurns<T>(items.toArray(), QStringLiteral("Items"),
+                                              [map](const QJsonObject &o, int) { return map(o); });
+    auto mapped = co_await mappedTask;
+    co_return mapped;
 }
 
 } // namespace mediabrowser

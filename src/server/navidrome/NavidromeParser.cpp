@@ -78,10 +78,7 @@ public:
         const auto t = text(key);
         if (!t)
             return std::nullopt;
-        const auto parsed = tryParseDateTime(*t);
-        if (!parsed)
-            return std::nullopt;
-        return parsed->toLocalTime();
+        return parseServerDateTime(*t);
     }
 
     Status status(const QString &what) const

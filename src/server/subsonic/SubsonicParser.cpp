@@ -24,10 +24,7 @@ std::optional<QDateTime> dateOf(const XmlElement &e, const QString &key)
     const auto text = e.attribute(key);
     if (!text)
         return std::nullopt;
-    auto parsed = tryParseDateTime(*text);
-    if (parsed)
-        return parsed->toLocalTime();
-    return std::nullopt;
+    return parseServerDateTime(*text);
 }
 
 Failure fieldFailure(const XmlElement &e, const Failure &inner)

@@ -1,5 +1,7 @@
 #include "server/sync/LibrarySync.h"
 
+#include "core/db/Schema.h"
+
 #include "core/Clock.h"
 #include "core/EventBus.h"
 #include "core/Helpers.h"
@@ -24,6 +26,7 @@
 #include <QPointer>
 #include <QSet>
 
+#include <deque>
 #include <vector>
 
 namespace lumora {
@@ -64,15 +67,6 @@ QString LibrarySync::newPlaylistSyncId()
     return randomAlphanumeric(6);
 }
 
-int LibrarySync::largestPage()
-{
-    // These kinds read and map a page in slices, so a large page keeps the
-    // loop running; the others map a page in one go and keep the pages small.
-    const ServerKind kind = api().kind();
-    if (kind == ServerKind::subsonic || kind == ServerKind::navidrome)
-        return PagePolicy::largePage;
-    return rereadStep;
-}
 
 ServerApi &LibrarySync::api()
 {
@@ -145,26 +139,41 @@ QCoro::Task<Status> LibrarySync::runSync(QString syncId, bool force)
     // Playlists change without the song count changing, so they are asked
     // also when the songs are not; a server that has no songs has nothing
     // to copy.
-    if (plan == SongPlan::off) {
-        logWarning(QStringLiteral("增量同步未开启，无需同步数据"));
-    } else if (plan == SongPlan::upToDate) {
-        logDebug(QStringLiteral("服务端歌曲数量少于本地歌曲数量，无需同步"));
-        m_report.upToDate = true;
-        if (localCount == 0)
-            co_return Status();
-    } else {
-        const Status phases = co_await runPhases(syncId, localCount, plan);
+    if (plan == SongPlan::off || plan == SongPlan::upToDate) {
+        if (plan == SongPlan::off) {
+            logWarning(QStringLiteral("增量同步未开启，无需同步数据"));
+        } else {
+            logDebug(QStringLiteral("服务端歌曲数量少于本地歌曲数量，无需同步"));
+            m_report.upToDate = true;
+            if (localCount == 0)
+                co_return Status();
+        }
+        step.restart();
+        const Status playlists = co_await runPlaylistPhase(syncId);
         if (!self)
             co_return Failure::cancelled();
-        m_report.songPhaseForced = m_songsForced;
-        if (!phases)
-            co_return phases;
+        m_report.playlistMs = step.elapsed();
+        co_return playlists;
     }
-    step.restart();
-    const Status playlists = co_await runPlaylistPhase(syncId);
+    std::optional<QCoro::Task<Status>> swap;
+    const Status phases = co_await runPhases(syncId, localCount, plan, swap);
     if (!self)
         co_return Failure::cancelled();
-    m_report.playlistMs = step.elapsed();
+    m_report.songPhaseForced = m_songsForced;
+    if (!phases)
+        co_return phases;
+    // The playlists are asked while the swap is written: their writes queue
+    // behind it on the database thread and are dropped if it fails.
+    step.restart();
+    const Status playlists = co_await runPlaylistPhase(syncId);
+    const qint64 playlistMs = step.elapsed();
+    const Status swapped = co_await *swap;
+    if (!self)
+        co_return Failure::cancelled();
+    m_swapGate.reset();
+    m_report.playlistMs = playlistMs;
+    if (!swapped)
+        co_return swapped;
     co_return playlists;
 }
 
@@ -236,7 +245,8 @@ bool LibrarySync::libraryUnchanged() const
     return !config.scanning && m_scanTimeAtStart && synced && *m_scanTimeAtStart == *synced;
 }
 
-QCoro::Task<Status> LibrarySync::runPhases(QString syncId, int localCount, SongPlan plan)
+QCoro::Task<Status> LibrarySync::runPhases(QString syncId, int localCount, SongPlan plan,
+                                           std::optional<QCoro::Task<Status>> &swap)
 {
     QPointer<LibrarySync> self(this);
     QElapsedTimer timer;
@@ -285,8 +295,17 @@ QCoro::Task<Status> LibrarySync::runPhases(QString syncId, int localCount, SongP
     m_report.songsFetched = songs.value();
     m_report.albumsFetched = albums.value();
     m_report.artistsFetched = int(artists->size());
-    timer.restart();
-    const Status saved = co_await saveLibrary(syncId, artists.value(), m_songsForced);
+    // Started here, so that its job is queued before anything after it.
+    swap.emplace(finishPhases(syncId, std::move(artists).value()));
+    co_return Status();
+}
+
+QCoro::Task<Status> LibrarySync::finishPhases(QString syncId, QList<Artist> artists)
+{
+    QPointer<LibrarySync> self(this);
+    QElapsedTimer timer;
+    timer.start();
+    const Status saved = co_await saveLibrary(syncId, std::move(artists), m_songsForced);
     if (!self)
         co_return Failure::cancelled();
     forgetHeld();
@@ -504,7 +523,7 @@ QCoro::Task<Result<int>> LibrarySync::syncSongs(QString syncId, int localCount, 
         m_songListType = full ? AlbumListType::title : AlbumListType::recentAdd;
         // Incremental: re-read the last partial page, then whatever was added behind it.
         const int start = full ? 0 : (localCount / rereadStep) * rereadStep;
-        PagePolicy policy(largestPage());
+        PagePolicy policy(PagePolicy::largePage);
         const Result<int> held = co_await fetchPages<Song>(syncId, start, policy);
         m_report.songPaging = policy.describe();
         if (!self)
@@ -549,7 +568,7 @@ QCoro::Task<Result<int>> LibrarySync::syncAlbums(QString syncId)
     logDebug(QStringLiteral("同步专辑数据中") + idText(syncId));
     post(BackgroundTaskEvent::of(BackgroundTaskKind::loadingAlbum, true,
                                  progress("正在同步专辑数据", "Syncing album data", 0)));
-    PagePolicy policy(largestPage());
+    PagePolicy policy(PagePolicy::largePage);
     const Result<int> held = co_await fetchPages<Album>(syncId, 0, policy);
     m_report.albumPaging = policy.describe();
     if (!self)
@@ -580,7 +599,11 @@ QCoro::Task<Result<QList<Artist>>> LibrarySync::syncArtists(QString syncId)
 
 QCoro::Task<Status> LibrarySync::write(WriteBatch batch)
 {
-    auto job = [batch = std::move(batch)](Database &db) { return batch.run(db); };
+    auto job = [batch = std::move(batch), gate = m_swapGate](Database &db) -> Status {
+        if (gate && gate->failed)
+            return Failure::cancelled(QStringLiteral("曲库数据未保存"));
+        return batch.run(db);
+    };
     const Status written = co_await m_writer.run(std::move(job));
     co_return written;
 }
@@ -627,10 +650,15 @@ QCoro::Task<Status> LibrarySync::saveLibrary(QString syncId, QList<Artist> artis
     if (replaceSongs) {
         swap.add(QStringLiteral("DELETE FROM song"));
         swap.add(QStringLiteral("DELETE FROM folder"));
+        for (const QString &index : Schema::songRowIndexNames())
+            swap.add(QStringLiteral("DROP INDEX IF EXISTS ") + index);
     }
     // Folders first, one insert-or-ignore each: an existing folder keeps its row.
     swap.addRows(QStringLiteral("INSERT OR IGNORE"), QStringLiteral("folder"), folders);
     swap.add(SyncStage::commitSongsSql());
+    if (replaceSongs)
+        for (const QString &index : Schema::indexStatements())
+            swap.add(index);
     for (const LocalSongInfo &info : std::as_const(m_localInfos)) {
         auto [sql, values] = LocalLibraryQueries::localSongInfoUpsert(info);
         swap.add(std::move(sql), std::move(values));
@@ -642,7 +670,16 @@ QCoro::Task<Status> LibrarySync::saveLibrary(QString syncId, QList<Artist> artis
     // The holding tables are emptied with the same commit.
     WriteBatch emptied = SyncStage::clear();
     swap.append(emptied);
-    const Status saved = co_await write(std::move(swap));
+    // The writes queued behind the swap (the playlists') read its outcome
+    // on the database thread, where it is set.
+    auto gate = std::make_shared<SwapGate>();
+    m_swapGate = gate;
+    auto job = [swap = std::move(swap), gate](Database &db) {
+        Status written = swap.run(db);
+        gate->failed = !written;
+        return written;
+    };
+    const Status saved = co_await m_writer.run(std::move(job));
     if (!self)
         co_return Failure::cancelled();
     // The GUI connection's change stamp sees the other connection's commit;
@@ -692,10 +729,15 @@ QCoro::Task<Status> LibrarySync::runPlaylistPhase(QString syncId)
     post(BackgroundTaskEvent::of(BackgroundTaskKind::loadingSongList, true,
                                  progress("正在同步歌单数据", "Syncing playlist data", 0)));
     auto failed = [&](const Failure &failure) -> Status {
-        logWarning(QStringLiteral("同步歌单数据失败") + idText(syncId) + QStringLiteral("，保留本地歌单：")
-                   + failure.describe());
         BackgroundTaskEvent e = BackgroundTaskEvent::of(BackgroundTaskKind::loadingSongList, false);
-        e.failure = failure.describe();
+        if (m_swapGate && m_swapGate->failed) {
+            // The swap's own failure is the run's; the playlists just stop.
+            logWarning(QStringLiteral("曲库数据未保存，歌单未同步") + idText(syncId));
+        } else {
+            logWarning(QStringLiteral("同步歌单数据失败") + idText(syncId) + QStringLiteral("，保留本地歌单：")
+                       + failure.describe());
+            e.failure = failure.describe();
+        }
         post(e);
         return failure;
     };
@@ -715,6 +757,29 @@ QCoro::Task<Status> LibrarySync::runPlaylistPhase(QString syncId)
     // be asked): their rows take this run's id and the server's fields, all
     // in one batch.
     QList<Row> rowsOnly;
+    // A list's links are written while the next list is asked; the writes
+    // still running are awaited once they hold more rows than this.
+    constexpr qsizetype pendingRowBudget = 20000;
+    struct PendingWrite {
+        QCoro::Task<Status> task;
+        qsizetype rows;
+    };
+    std::deque<PendingWrite> pending;
+    qsizetype pendingRows = 0;
+    std::optional<Failure> writeFailure;
+    // Awaits the oldest writes: all of them, or those over the budget and
+    // those already done.
+    auto settle = [&pending, &pendingRows, &writeFailure](bool all) -> QCoro::Task<> {
+        while (!pending.empty()
+               && (all || pendingRows > pendingRowBudget || pending.front().task.isReady())) {
+            PendingWrite next = std::move(pending.front());
+            pending.pop_front();
+            pendingRows -= next.rows;
+            const Status saved = co_await next.task;
+            if (!saved && !writeFailure)
+                writeFailure = saved.failure();
+        }
+    };
     for (SongList &list : lists.value()) {
         list.syncId = syncId;
         if (playlistUnchanged(list, stored)) {
@@ -737,16 +802,26 @@ QCoro::Task<Status> LibrarySync::runPlaylistPhase(QString syncId)
                 list.songCount = old->songCount;
             rowsOnly << list.toRow();
         } else {
-            const Status saved = co_await write(playlistSongsBatch(list, songs.value()));
+            const qsizetype rows = songs->size() + 1;
+            pending.push_back({write(playlistSongsBatch(list, songs.value())), rows});
+            pendingRows += rows;
+            auto settled = settle(false);
+            co_await settled;
             if (!self)
                 co_return Failure::cancelled();
-            if (!saved)
-                co_return failed(saved.failure());
+            if (writeFailure)
+                break;
         }
         post(BackgroundTaskEvent::of(BackgroundTaskKind::loadingSongList, true,
                                      progress("正在同步歌单数据", "Syncing playlist data", done)));
     }
 
+    auto allSettled = settle(true);
+    co_await allSettled;
+    if (!self)
+        co_return Failure::cancelled();
+    if (writeFailure)
+        co_return failed(*writeFailure);
     if (!rowsOnly.isEmpty()) {
         WriteBatch rows;
         rows.addRows(QStringLiteral("INSERT OR REPLACE"), QStringLiteral("song_list"), rowsOnly);

@@ -15,7 +15,9 @@
 #include <QHash>
 #include <QObject>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 #include <optional>
 
@@ -126,7 +128,12 @@ private:
     // one when it cannot be asked, none when it does not say.
     QCoro::Task<std::optional<int>> serverSongCount();
 
-    QCoro::Task<Status> runPhases(QString syncId, int localCount, SongPlan plan);
+    // The song, album and artist phases: everything is fetched and held,
+    // then the one swap is started into `swap`, for the caller to await.
+    QCoro::Task<Status> runPhases(QString syncId, int localCount, SongPlan plan,
+                                  std::optional<QCoro::Task<Status>> &swap);
+    // The swap and what follows it: the fetch times, the phases' end events.
+    QCoro::Task<Status> finishPhases(QString syncId, QList<Artist> artists);
     Status checkFetched(const QString &syncId, const Result<int> &songs, const Result<int> &albums,
                         const Result<QList<Artist>> &artists);
     // The song phase. An incremental pass that finds fewer songs on the
@@ -178,8 +185,6 @@ private:
     void post(const BackgroundTaskEvent &event);
     void saveFetchTime(std::optional<QDateTime> &field);
     ServerApi &api();
-    // The largest page the current kind is asked for.
-    int largestPage();
 
     Services m_services;
     DatabaseThread &m_writer;
@@ -191,6 +196,12 @@ private:
     bool m_songsForced = false;
     // The server's scan time when this run began.
     std::optional<QDateTime> m_scanTimeAtStart;
+    // Set by the running swap on the database thread; every write queued
+    // behind it is dropped when it failed.
+    struct SwapGate {
+        std::atomic<bool> failed = false;
+    };
+    std::shared_ptr<SwapGate> m_swapGate;
     bool m_playlistBusy = false;
     quint64 m_statusGeneration = 0;
 };
