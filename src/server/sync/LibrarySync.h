@@ -48,7 +48,9 @@ struct BackgroundTaskEvent;
 // PagePolicy learns from the first pages (large pages unless the server
 // caps them, side by side only when that is faster per row), and the
 // phases run one after another, as most servers serve one request at a
-// time. A run when nothing changed asks only the status and the playlists.
+// time; only the playlists are asked while the final swap is written, their
+// writes queued behind it. A run when nothing changed asks only the status
+// and the playlists.
 class LibrarySync : public QObject {
     Q_OBJECT
 public:
