@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 using namespace lumora;
@@ -206,6 +207,31 @@ private Q_SLOTS:
         QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed()) + reply.failure().message));
         QVERIFY(loop.responsive());
         QCOMPARE(client->requestsInFlight(), 0);
+    }
+
+    // The loop held right after a request was made (a synchronous call
+    // elsewhere, such as a keyring starting up) is no time-out of that
+    // request: the request only starts once the loop runs again.
+    void heldLoopIsNoTimeout_data()
+    {
+        QTest::addColumn<QByteArray>("phase");
+        QTest::newRow("connect") << QByteArray("connect");
+        QTest::newRow("send") << QByteArray("send");
+        QTest::newRow("receive") << QByteArray("receive");
+    }
+    void heldLoopIsNoTimeout()
+    {
+        QFETCH(QByteArray, phase);
+        HttpRequest request = HttpRequest::withBody("POST", "echo", QByteArray(64, 'x'), "text/plain");
+        client->setTimeout(5s);
+        std::chrono::milliseconds &timeout = phase == "connect" ? request.connectTimeout.emplace()
+                                             : phase == "send"  ? request.sendTimeout.emplace()
+                                                                : request.receiveTimeout.emplace();
+        timeout = 200ms;
+        QCoro::Task<Result<HttpResponse>> sent = client->send(request);
+        QThread::msleep(600);
+        const Result<HttpResponse> reply = await(std::move(sent));
+        QVERIFY2(reply.ok(), qPrintable(reply ? QString() : reply.failure().message));
     }
 
     // A ping's short time-out is its own: a slower request of the same

@@ -13,6 +13,9 @@
 #include <QSslError>
 #include <QTimer>
 
+#include <functional>
+#include <utility>
+
 namespace lumora {
 
 using std::chrono::milliseconds;
@@ -55,14 +58,46 @@ bool isRedirect(int status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-QTimer *makeTimer(QObject *parent, milliseconds timeout, std::function<void()> onTimeout)
-{
-    auto *timer = new QTimer(parent);
-    timer->setSingleShot(true);
-    timer->setInterval(int(timeout.count()));
-    QObject::connect(timer, &QTimer::timeout, parent, std::move(onTimeout));
-    return timer;
-}
+// A phase's time-out. One that runs out while the loop was held (by a long
+// call elsewhere) may have the very events that end its phase waiting
+// behind it: it decides only after they have had their turn.
+class PhaseTimer : public QTimer {
+public:
+    PhaseTimer(QObject *parent, milliseconds timeout, std::function<void()> onTimeout)
+        : QTimer(parent), m_onTimeout(std::move(onTimeout))
+    {
+        setSingleShot(true);
+        setInterval(int(timeout.count()));
+        QObject::connect(this, &QTimer::timeout, this, [this] {
+            m_due = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (std::exchange(m_due, false))
+                        m_onTimeout();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    void restart()
+    {
+        m_due = false;
+        m_ended = false;
+        start();
+    }
+    void end()
+    {
+        m_due = false;
+        m_ended = true;
+        stop();
+    }
+    bool ended() const { return m_ended; }
+
+private:
+    std::function<void()> m_onTimeout;
+    bool m_due = false;
+    bool m_ended = false;
+};
 
 // The dedicated calls where there is one: only they report requestSent,
 // which ends the connect phase.
@@ -279,27 +314,37 @@ QCoro::Task<Result<HttpResponse>> HttpClient::transfer(const HttpRequest &reques
 
 void HttpClient::watchPhases(QNetworkReply *reply, Flight *f, const PhaseTimeouts &timeouts, const QUrl &url)
 {
-    auto timerFor = [&](milliseconds timeout, Flight::Abort why) -> QTimer * {
+    auto timerFor = [&](milliseconds timeout, Flight::Abort why) -> PhaseTimer * {
         if (timeout.count() <= 0)
             return nullptr;
-        return makeTimer(reply, timeout, [f, why] { f->stop(why); });
+        return new PhaseTimer(reply, timeout, [f, why] { f->stop(why); });
     };
-    QTimer *connectTimer = timerFor(timeouts.connect, Flight::Abort::ConnectTimeout);
-    QTimer *sendTimer = timerFor(timeouts.send, Flight::Abort::SendTimeout);
-    QTimer *receiveTimer = timerFor(timeouts.receive, Flight::Abort::ReceiveTimeout);
-    auto stopTimer = [](QTimer *t) {
+    PhaseTimer *connectTimer = timerFor(timeouts.connect, Flight::Abort::ConnectTimeout);
+    PhaseTimer *sendTimer = timerFor(timeouts.send, Flight::Abort::SendTimeout);
+    PhaseTimer *receiveTimer = timerFor(timeouts.receive, Flight::Abort::ReceiveTimeout);
+    auto stopTimer = [](PhaseTimer *t) {
         if (t)
-            t->stop();
+            t->end();
     };
-    auto restartTimer = [](QTimer *t) {
+    auto restartTimer = [](PhaseTimer *t) {
         if (t)
-            t->start();
+            t->restart();
     };
     // Connecting lasts until the request went out or anything came back;
     // sending is timed while the body goes out; receiving is the longest
     // silence while waiting for and reading the answer.
     auto connected = [=] { stopTimer(connectTimer); };
-    restartTimer(connectTimer);
+    // The reply starts its request from the loop, in a call posted just
+    // now; timed from then, a loop held right after this call is not taken
+    // for a server that does not answer.
+    if (connectTimer)
+        QMetaObject::invokeMethod(
+            connectTimer,
+            [connectTimer] {
+                if (!connectTimer->ended())
+                    connectTimer->restart();
+            },
+            Qt::QueuedConnection);
     QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [=](qint64 sent, qint64 total) {
         if (sent <= 0)
             return;
