@@ -181,13 +181,7 @@ int main(int argc, char **argv)
             return 1;
         }
         supysonic = std::make_unique<test::SupysonicServer>();
-        QList<test::SupysonicTrack> tracks = test::SupysonicServer::defaultTracks();
-        for (int i = int(tracks.size()); i < parser.value("tracks").toInt(); ++i)
-            tracks << test::SupysonicTrack{QStringLiteral("Bench/Album %1/%2 Track.mp3").arg(i / 10).arg(i),
-                                           QStringLiteral("Track %1").arg(i), QStringLiteral("Bench"),
-                                           QStringLiteral("Album %1").arg(i / 10), {}, i % 10 + 1, 1, 2020,
-                                           {}, {}, 0.2, 300 + i};
-        supysonic->setTracks(tracks);
+        supysonic->setTracks(test::SupysonicServer::generatedTracks(parser.value("tracks").toInt()));
         QElapsedTimer started;
         started.start();
         if (!supysonic->start(60000)) {

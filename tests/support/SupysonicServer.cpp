@@ -83,6 +83,17 @@ QString SupysonicServer::unavailableReason()
     return {};
 }
 
+QList<SupysonicTrack> SupysonicServer::generatedTracks(int count)
+{
+    QList<SupysonicTrack> tracks = defaultTracks();
+    for (int i = int(tracks.size()); i < count; ++i)
+        tracks << SupysonicTrack{QStringLiteral("Bench/Album %1/%2 Track.mp3").arg(i / 10).arg(i),
+                                 QStringLiteral("Track %1").arg(i), QStringLiteral("Bench"),
+                                 QStringLiteral("Album %1").arg(i / 10), {}, i % 10 + 1, 1, 2020,
+                                 {}, {}, 0.2, 300 + i};
+    return tracks;
+}
+
 QList<SupysonicTrack> SupysonicServer::defaultTracks()
 {
     QList<SupysonicTrack> t;

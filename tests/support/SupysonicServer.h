@@ -51,6 +51,10 @@ public:
     // Eight tracks by three artists on four albums, in mp3, flac and ogg; one
     // artist name in Chinese, two tracks with embedded lyrics.
     static QList<SupysonicTrack> defaultTracks();
+    // The default tracks, then short generated ones ("Bench", ten to an
+    // album) up to `count` in all: a large library for benchmarks and hand
+    // checks.
+    static QList<SupysonicTrack> generatedTracks(int count);
 
     void setTracks(QList<SupysonicTrack> tracks) { m_tracks = std::move(tracks); }
     const QList<SupysonicTrack> &tracks() const { return m_tracks; }

@@ -1,10 +1,12 @@
 // A real Subsonic server for trying Lumora by hand: supysonic with a small
 // generated library behind the token front, on loopback, until interrupted.
 //
-//     build/test/tests/tools/lumora_dev_supysonic [--password P] [--seconds S]
+//     build/test/tests/tools/lumora_dev_supysonic [--password P] [--seconds S] [--tracks N]
 //
 // --seconds makes every generated track S seconds long (default 1), long
-// enough to watch the player views while one plays.
+// enough to watch the player views while one plays. --tracks adds short
+// generated tracks up to N in all, to watch a large library's sync; its
+// files take about a minute per 5,000 to make.
 #include "support/SupysonicServer.h"
 
 #include <QCoreApplication>
@@ -28,6 +30,9 @@ int main(int argc, char **argv)
     const qsizetype p = args.indexOf(QStringLiteral("--password"));
     if (p > 0 && p + 1 < args.size())
         server.setUser(QStringLiteral("lumora"), args.at(p + 1));
+    const qsizetype count = args.indexOf(QStringLiteral("--tracks"));
+    if (count > 0 && count + 1 < args.size())
+        server.setTracks(SupysonicServer::generatedTracks(args.at(count + 1).toInt()));
     const qsizetype secs = args.indexOf(QStringLiteral("--seconds"));
     if (secs > 0 && secs + 1 < args.size()) {
         const double seconds = args.at(secs + 1).toDouble();
