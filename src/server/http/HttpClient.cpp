@@ -317,7 +317,11 @@ void HttpClient::watchPhases(QNetworkReply *reply, Flight *f, const PhaseTimeout
     auto timerFor = [&](milliseconds timeout, Flight::Abort why) -> PhaseTimer * {
         if (timeout.count() <= 0)
             return nullptr;
-        return new PhaseTimer(reply, timeout, [f, why] { f->stop(why); });
+        // A timer of an attempt that has ended (a redirect moved on) stops nothing.
+        return new PhaseTimer(reply, timeout, [f, why, reply] {
+            if (f->reply == reply)
+                f->stop(why);
+        });
     };
     PhaseTimer *connectTimer = timerFor(timeouts.connect, Flight::Abort::ConnectTimeout);
     PhaseTimer *sendTimer = timerFor(timeouts.send, Flight::Abort::SendTimeout);
@@ -361,6 +365,11 @@ void HttpClient::watchPhases(QNetworkReply *reply, Flight *f, const PhaseTimeout
         stopTimer(sendTimer);
         restartTimer(receiveTimer);
     };
+    QObject::connect(reply, &QNetworkReply::finished, reply, [=] {
+        stopTimer(connectTimer);
+        stopTimer(sendTimer);
+        stopTimer(receiveTimer);
+    });
     QObject::connect(reply, &QNetworkReply::requestSent, reply, receiving);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, receiving);
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, receiving);
