@@ -17,6 +17,7 @@
 #include "nowplaying/ScreenWake.h"
 #include "nowplaying/SwitchLyricsDialog.h"
 #include "support/ServerAwait.h"
+#include "support/ShotSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -205,8 +206,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     setAppLocale(AppLocale::En);
-    dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("lyric-shots");
-    QDir().mkpath(dir);
+    dir = shotFolder(app.arguments(), QStringLiteral("lyric-shots"));
     panels();
     switchDialogs();
     styleParts();

@@ -122,8 +122,7 @@ void shoot(const QString &dir, const Scene &scene)
     if (scene.prepare)
         scene.prepare(*views, settings);
     settle(900);
-    const QString file = QStringLiteral("%1/%2.png").arg(dir, scene.name);
-    saveShot(root.shell(), file);
+    saveShot(root.shell(), QDir(dir).filePath(scene.name + QStringLiteral(".png")));
 }
 
 } // namespace
@@ -131,8 +130,7 @@ void shoot(const QString &dir, const Scene &scene)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("player-shots");
-    QDir().mkpath(dir);
+    const QString dir = shotFolder(app.arguments(), QStringLiteral("player-shots"));
     auto openPage = [](PlayerViews &v, SettingsStore &) { v.host().setNowPlayingOpen(true); };
     auto blur = [](PlayerViews &v, SettingsStore &s) {
         s.themeSettings().controllerStyle = ControllerStyle::blur;

@@ -145,8 +145,7 @@ void shoot(const QString &dir, const Scene &scene)
             send(QEvent::MouseMove, {scene.size.width() / 2, 30 - moved}, Qt::LeftButton);
     }
     settle(600);
-    const QString file = QStringLiteral("%1/%2.png").arg(dir, scene.name);
-    saveShot(root.shell(), file);
+    saveShot(root.shell(), QDir(dir).filePath(scene.name + QStringLiteral(".png")));
 }
 
 } // namespace
@@ -154,8 +153,7 @@ void shoot(const QString &dir, const Scene &scene)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("home-shots");
-    QDir().mkpath(dir);
+    const QString dir = shotFolder(app.arguments(), QStringLiteral("home-shots"));
     const QSize wide(1280, 800), narrow(420, 800);
     QList<Scene> scenes;
     for (auto [theme, tag] : {std::pair{ThemeType::lightTheme, "light"}, std::pair{ThemeType::darkTheme, "dark"}}) {

@@ -80,9 +80,7 @@ int main(int argc, char **argv)
     if (args.size() > 2 && args.at(1) == QLatin1String("--grab"))
         return QGuiApplication::primaryScreen()->grabWindow(0).save(args.at(2)) ? 0 : 1;
     setAppLocale(args.contains(QStringLiteral("--zh")) ? AppLocale::Zh : AppLocale::En);
-    const QString dir = args.size() > 1 && !args.at(1).startsWith(QLatin1String("--")) ? args.at(1)
-                                                                                         : QDir::temp().filePath("lumora-settings-shots");
-    QDir().mkpath(dir);
+    const QString dir = shotFolder(args, QDir::temp().filePath("lumora-settings-shots"));
     auto settingsTab = [](SettingsPagesHarness &h) { h.context().state.setHomeTabIndex(2); };
     QList<Scene> scenes = {
         {"hub-navidrome", {}, settingsTab},

@@ -20,6 +20,7 @@
 #include "pages/onboarding/LoginProgressPanel.h"
 #include "pages/onboarding/OnboardingPage.h"
 #include "pages/onboarding/OnboardingState.h"
+#include "support/ShotSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -118,8 +119,7 @@ int main(int argc, char **argv)
         root.show();
         return app.exec();
     }
-    const QString dir = args.size() > 1 ? args.at(1) : QDir::temp().filePath(QStringLiteral("lumora-shots"));
-    QDir().mkpath(dir);
+    const QString dir = test::shotFolder(args, QDir::temp().filePath(QStringLiteral("lumora-shots")));
     const QSize wide(1280, 800), narrow(480, 800);
     QList<Scene> scenes;
     for (auto [tname, theme] : {std::pair{QStringLiteral("light"), ThemeType::lightTheme},

@@ -83,8 +83,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const QString dir = args.size() > 1 ? args.at(1) : QDir::temp().filePath(QStringLiteral("lumora-tools-shots"));
-    QDir().mkpath(dir);
+    const QString dir = shotFolder(args, QDir::temp().filePath(QStringLiteral("lumora-tools-shots")));
     StoreFixture store;
     if (!store.open())
         return 1;

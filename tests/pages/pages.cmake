@@ -1,6 +1,8 @@
 # Renders screenshots of the onboarding page and the home shell (run by hand).
 add_executable(lumora_shots lumora_shots.cpp)
 target_link_libraries(lumora_shots PRIVATE lumora_pages lumora_app)
+# Only the header-only shot helpers of the test support.
+target_include_directories(lumora_shots PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 
 lumora_add_test(onboarding AREA pages)
 lumora_add_test(home AREA pages)

@@ -2,7 +2,9 @@
 
 #include "pages/onboarding/LoginService.h"
 
+#include <QDir>
 #include <QEventLoop>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -23,6 +25,20 @@ inline void settle(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Where a tool writes its shots: its first argument that is no option, else
+// `fallback`; made when missing.
+inline QString shotFolder(const QStringList &args, const QString &fallback)
+{
+    QString dir = fallback;
+    for (qsizetype i = 1; i < args.size(); ++i)
+        if (!args.at(i).startsWith(QLatin1String("--"))) {
+            dir = args.at(i);
+            break;
+        }
+    QDir().mkpath(dir);
+    return dir;
 }
 
 // Grabs the widget into `file` and prints the path, which the tools list.

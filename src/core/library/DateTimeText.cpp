@@ -310,4 +310,75 @@ std::optional<QDateTime> dateTimeFromRowText(QByteArrayView utf8, DateTextParse 
     return dateTimeFromRowText(QString::fromUtf8(utf8.data(), utf8.size()), status);
 }
 
+std::optional<QDateTime> commonIsoDateTime(QStringView s, bool *matched)
+{
+    *matched = false;
+    if (s.size() < 19 || s[4] != u'-' || s[7] != u'-' || (s[10] != u'T' && s[10] != u' ') || s[13] != u':'
+        || s[16] != u':')
+        return std::nullopt;
+    const int y = readNumber(s, 0, 4), mo = readNumber(s, 5, 2), d = readNumber(s, 8, 2);
+    const int h = readNumber(s, 11, 2), mi = readNumber(s, 14, 2), sec = readNumber(s, 17, 2);
+    if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || sec < 0)
+        return std::nullopt;
+    qsizetype at = 19;
+    int msec = 0;
+    if (at < s.size() && (s[at] == u'.' || s[at] == u',')) {
+        const qsizetype first = ++at;
+        int scale = 100;
+        while (at < s.size() && s[at] >= u'0' && s[at] <= u'9') {
+            msec += int(s[at].unicode() - u'0') * scale; // digits past the third are cut
+            scale /= 10;
+            ++at;
+        }
+        if (at == first)
+            return std::nullopt;
+    }
+    bool zoned = false;
+    int offsetSeconds = 0;
+    if (at < s.size() && (s[at] == u'Z' || s[at] == u'z')) {
+        zoned = true;
+        ++at;
+    } else if (at < s.size() && (s[at] == u'+' || s[at] == u'-')) {
+        const int sign = s[at] == u'-' ? -1 : 1;
+        ++at;
+        if (at + 2 > s.size())
+            return std::nullopt;
+        const int oh = readNumber(s, at, 2);
+        at += 2;
+        int om = 0;
+        if (at < s.size()) {
+            if (s[at] == u':')
+                ++at;
+            if (at + 2 != s.size())
+                return std::nullopt;
+            om = readNumber(s, at, 2);
+            at += 2;
+        }
+        if (oh < 0 || om < 0)
+            return std::nullopt;
+        *matched = true;
+        if (oh > 23 || om > 59)
+            return std::nullopt;
+        zoned = true;
+        offsetSeconds = sign * (oh * 60 + om) * 60;
+    }
+    if (at != s.size())
+        return std::nullopt;
+    *matched = true;
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, sec, msec);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    if (!zoned) {
+        const QDateTime local = localDateTime(date, time);
+        // Only an hour with a clock change is held as plain local time; a
+        // time that change skipped does not exist.
+        if (local.timeSpec() == Qt::LocalTime && !QDateTime(date, time).isValid())
+            return std::nullopt;
+        return local;
+    }
+    const qint64 wallMs = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
+    return localDateTimeAt(wallMs - qint64(offsetSeconds) * 1000);
+}
+
 } // namespace lumora

@@ -33,6 +33,13 @@ QDateTime localDateTime(const QDate &date, const QTime &time);
 // The local time of an instant, held as localDateTime holds it; the offset
 // is looked up once per hour of UTC time.
 QDateTime localDateTimeAt(qint64 msecsSinceEpoch);
+// The form servers send, "yyyy-MM-ddTHH:mm:ss" (or a blank for "T") with an
+// optional fraction (cut to milliseconds) and "Z" or an offset ("±hh",
+// "±hhmm", "±hh:mm"), as localDateTimeAt or localDateTime hold it, without a
+// C-library call. `matched` tells whether the text has that shape; an
+// impossible day, time or offset, or a local time a clock change skipped,
+// then gives nothing.
+std::optional<QDateTime> commonIsoDateTime(QStringView text, bool *matched);
 // Forgets the looked-up offsets (they are also dropped every minute, so a
 // change of the system's time zone takes effect).
 void resetLocalOffsetCache();
